@@ -1,0 +1,75 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+    bool enabled = true;
+    bool toStderr = false;
+    bool capture = true;
+    std::ofstream file;
+    std::vector<LogLine> captured;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    default: return "";
+    }
+}
+
+} // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::Enabled() { return State().enabled; }
+void Log::SetStderr(bool on) { State().toStderr = on; }
+
+bool Log::OpenFile(const std::string& path) {
+    LogState& s = State();
+    s.file.close();
+    s.file.clear();
+    s.file.open(path, std::ios::app);
+    return s.file.is_open();
+}
+
+void Log::CloseFile() { State().file.close(); }
+void Log::SetCapture(bool on) { State().capture = on; }
+const std::vector<LogLine>& Log::Captured() { return State().captured; }
+void Log::ClearCaptured() { State().captured.clear(); }
+
+bool Log::Contains(std::string_view text) {
+    for (const LogLine& line : State().captured)
+        if (line.text == text) return true;
+    return false;
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    const bool shown = s.enabled || level == LogLevel::Error;
+    if (s.capture) s.captured.push_back(LogLine{level, std::string(text), shown, Time::FrameCount()});
+    if (!shown) return;
+    if (s.toStderr || level == LogLevel::Error) {
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file.is_open()) {
+        s.file << Prefix(level) << text << '\n';
+        s.file.flush();
+    }
+}
+
+} // namespace engine

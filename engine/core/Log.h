@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+    // False when the log switch was off, so only the capture saw it.
+    bool shown = true;
+    int frame = 0;
+};
+
+// The engine log. The switch silences the game's lines (Info and Warning), as a
+// release build on a phone does; errors always reach stderr, so whoever runs the
+// game learns why something failed.
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
+    // Sinks. stderr is on in the program and off in tests; the file sink appends.
+    static void SetStderr(bool on);
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    // The capture keeps every line, shown or not, for dumps and tests.
+    static void SetCapture(bool on);
+    static const std::vector<LogLine>& Captured();
+    static void ClearCaptured();
+    // True when a captured line equals text exactly.
+    static bool Contains(std::string_view text);
+
+private:
+    static void Write(LogLevel level, std::string_view text);
+};
+
+} // namespace engine

@@ -1,0 +1,427 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+
+} // namespace
+
+RefCopyLog*& ActiveRefCopyLog() {
+    static thread_local RefCopyLog* log = nullptr;
+    return log;
+}
+
+World::World() : scenes_(*this) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    Time::Reset();
+}
+
+World::~World() {
+    tearingDown_ = true;
+    routines_.Clear();
+    const std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots) DestroyNow(r->GetObject());
+    objects_.clear();
+    templateCache_.clear();
+    assets_.clear();
+    ticking_.clear();
+    systems_.clear();
+    systemIndex_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+World* World::Current() { return gCurrent; }
+
+World& World::Get() {
+    if (gCurrent == nullptr) {
+        Log::Error("No world exists: create an engine::World before using scene objects");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+Object* World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<Object>(this, std::move(name));
+    Object* obj = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent != nullptr) {
+        obj->scene_ = parent->GetObject()->scene_;
+        obj->transform_->parent_ = parent;
+        parent->children_.push_back(obj->transform_);
+        obj->activeInHierarchy_ = parent->GetObject()->activeInHierarchy_;
+    } else {
+        obj->scene_ = scenes_.ActiveScene();
+        roots_.push_back(obj->transform_);
+    }
+    return obj;
+}
+
+Object* World::CreateTemplate(std::string name) {
+    auto owned = std::make_unique<Object>(this, std::move(name));
+    Object* obj = owned.get();
+    obj->scene_ = kTemplateScene;
+    objects_.push_back(std::move(owned));
+    return obj;
+}
+
+void World::Register(Component* c) {
+    if (c->registered_ || !c->WantsTicks()) return;
+    c->registered_ = true;
+    ticking_.push_back(c);
+}
+
+void World::Wake(Object* root) {
+    if (root == nullptr || root->IsTemplate() || constructing_ > 0 || tearingDown_) return;
+    if (!root->activeInHierarchy_ || root->destroying_) return;
+    for (std::size_t i = 0; i < root->components_.size(); ++i) {
+        Component* c = root->components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (root->destroying_ || !root->activeInHierarchy_) return;
+        if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
+            c->enableCalled_ = true;
+            c->OnEnable();
+        }
+        if (root->destroying_ || !root->activeInHierarchy_) return;
+    }
+    for (std::size_t i = 0; i < root->transform_->children_.size(); ++i)
+        Wake(root->transform_->children_[i]->GetObject());
+}
+
+void World::DisableTree(Object* root) {
+    for (std::size_t i = 0; i < root->components_.size(); ++i) {
+        Component* c = root->components_[i].get();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < root->transform_->children_.size(); ++i)
+        DisableTree(root->transform_->children_[i]->GetObject());
+}
+
+void World::OnReparented(Object* obj) {
+    if (obj->IsTemplate()) return;
+    Transform* parent = obj->transform_->parent_;
+    if (parent != nullptr && obj->scene_ != parent->GetObject()->scene_) {
+        std::vector<Object*> stack{obj};
+        const int scene = parent->GetObject()->scene_;
+        while (!stack.empty()) {
+            Object* cur = stack.back();
+            stack.pop_back();
+            cur->scene_ = scene;
+            for (Transform* c : cur->transform_->children_) stack.push_back(c->GetObject());
+        }
+    }
+    const bool parentActive = parent == nullptr || parent->GetObject()->activeInHierarchy_;
+    const bool was = obj->activeInHierarchy_;
+    obj->UpdateActiveInHierarchy(parentActive);
+    if (was == obj->activeInHierarchy_) return;
+    if (obj->activeInHierarchy_) Wake(obj);
+    else DisableTree(obj);
+}
+
+Object* World::CloneTree(const Object& src, Transform* parent, std::unordered_map<const Identity*, Identity*>& map,
+                         std::vector<Component*>& made) {
+    Object* dst = CreateObject(src.name, parent);
+    dst->tag = src.tag;
+    dst->layer = src.layer;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->activeInHierarchy_ = src.activeSelf_ && (parent == nullptr || parent->GetObject()->activeInHierarchy_);
+    const Transform& st = *src.transform_;
+    dst->transform_->localPosition_ = st.localPosition_;
+    dst->transform_->localRotation_ = st.localRotation_;
+    dst->transform_->localScale_ = st.localScale_;
+    dst->transform_->dirty_ = true;
+    map[&src] = dst;
+    map[src.transform_] = dst->transform_;
+    for (std::size_t i = 1; i < src.components_.size(); ++i) {
+        const Component* c = src.components_[i].get();
+        if (c->destroyed_) continue;
+        std::unique_ptr<Component> copy = c->Clone();
+        copy->object_ = dst;
+        map[c] = copy.get();
+        made.push_back(copy.get());
+        dst->components_.push_back(std::move(copy));
+    }
+    for (const Transform* child : st.children_) CloneTree(*child->GetObject(), dst->transform_, map, made);
+    return dst;
+}
+
+Object* World::Instantiate(const Object& original, Transform* parent) {
+    std::unordered_map<const Identity*, Identity*> map;
+    std::vector<Component*> made;
+    RefCopyLog log;
+    RefCopyLog* previousLog = ActiveRefCopyLog();
+    ActiveRefCopyLog() = &log;
+    ++constructing_;
+    Object* copy = CloneTree(original, parent, map, made);
+    ActiveRefCopyLog() = previousLog;
+    // Every reference copied with the hierarchy that pointed into it now points at the copy.
+    for (RefBase* ref : log.copied) {
+        auto it = map.find(ref->Stored());
+        if (it != map.end()) ref->Assign(it->second);
+    }
+    --constructing_;
+    if (!copy->IsTemplate())
+        for (Component* c : made) Register(c);
+    Wake(copy);
+    return copy;
+}
+
+Object* World::Instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent) {
+    // Placed before it wakes, so Awake already sees its final position.
+    std::unordered_map<const Identity*, Identity*> map;
+    std::vector<Component*> made;
+    RefCopyLog log;
+    RefCopyLog* previousLog = ActiveRefCopyLog();
+    ActiveRefCopyLog() = &log;
+    ++constructing_;
+    Object* copy = CloneTree(original, parent, map, made);
+    ActiveRefCopyLog() = previousLog;
+    for (RefBase* ref : log.copied) {
+        auto it = map.find(ref->Stored());
+        if (it != map.end()) ref->Assign(it->second);
+    }
+    copy->transform_->SetPosition(position);
+    copy->transform_->SetRotation(rotation);
+    --constructing_;
+    if (!copy->IsTemplate())
+        for (Component* c : made) Register(c);
+    Wake(copy);
+    return copy;
+}
+
+void World::Destroy(Object* object) {
+    if (object == nullptr || object->destroying_ || tearingDown_) return;
+    std::vector<Object*> stack{object};
+    while (!stack.empty()) {
+        Object* cur = stack.back();
+        stack.pop_back();
+        cur->destroying_ = true;
+        for (Transform* c : cur->transform_->children_) stack.push_back(c->GetObject());
+    }
+    pendingObjects_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (component == nullptr || tearingDown_) return;
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
+        return;
+    }
+    pendingComponents_.push_back(component->GetHandle());
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (object == nullptr) return;
+    DestroyNow(object);
+}
+
+void World::DontDestroyOnLoad(Object* object) {
+    if (object == nullptr || object->IsTemplate()) return;
+    Object* root = object->transform_->Root()->GetObject();
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+        Object* cur = stack.back();
+        stack.pop_back();
+        cur->scene_ = kPersistentScene;
+        for (Transform* c : cur->transform_->children_) stack.push_back(c->GetObject());
+    }
+}
+
+void World::DestroyNow(Object* object) {
+    // Gather the subtree once: callbacks below may re-parent or destroy others.
+    std::vector<Object*> subtree;
+    std::vector<Object*> stack{object};
+    while (!stack.empty()) {
+        Object* cur = stack.back();
+        stack.pop_back();
+        subtree.push_back(cur);
+        cur->destroying_ = true;
+        for (Transform* c : cur->transform_->children_) stack.push_back(c->GetObject());
+    }
+    if (!object->IsTemplate()) {
+        for (Object* o : subtree)
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (c->enableCalled_) {
+                    c->enableCalled_ = false;
+                    c->OnDisable();
+                }
+            }
+        for (Object* o : subtree)
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (c->awoken_ && !c->destroyed_ && !dynamic_cast<Transform*>(c)) {
+                    c->destroyed_ = true;
+                    c->OnDestroy();
+                }
+            }
+    }
+    Transform* t = object->transform_;
+    if (t->parent_ != nullptr) std::erase(t->parent_->children_, t);
+    else std::erase(roots_, t);
+    t->parent_ = nullptr;
+
+    std::unordered_set<const Object*> doomed(subtree.begin(), subtree.end());
+    std::erase_if(ticking_, [&](Component* c) { return c == nullptr || doomed.count(c->object_) != 0; });
+    for (auto& [name, tmpl] : templateCache_)
+        if (doomed.count(tmpl) != 0) tmpl = nullptr;
+    std::erase_if(templateCache_, [](const auto& kv) { return kv.second == nullptr; });
+    // Detach children first so that no Object outlives the transform it points at.
+    for (Object* o : subtree) {
+        o->transform_->children_.clear();
+        o->transform_->parent_ = nullptr;
+    }
+    std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return doomed.count(o.get()) != 0; });
+}
+
+void World::FlushDestroyed() {
+    for (int guard = 0; guard < 16 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++guard) {
+        std::vector<Handle> comps;
+        comps.swap(pendingComponents_);
+        for (const Handle h : comps) {
+            // The component may have gone with its object already.
+            auto* c = static_cast<Component*>(Resolve(h));
+            if (c == nullptr || c->destroyed_) continue;
+            Object* owner = c->object_;
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            std::erase(ticking_, c);
+            std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<Object*> objs;
+        objs.swap(pendingObjects_);
+        std::vector<Handle> handles;
+        for (Object* o : objs) handles.push_back(o->GetHandle());
+        for (const Handle h : handles)
+            if (auto* o = static_cast<Object*>(Resolve(h))) DestroyNow(o);
+    }
+}
+
+void World::UnloadScene(int scene) {
+    std::vector<Object*> doomed;
+    for (Transform* r : roots_)
+        if (r->GetObject()->scene_ == scene) doomed.push_back(r->GetObject());
+    std::vector<Handle> handles;
+    for (Object* o : doomed) handles.push_back(o->GetHandle());
+    for (const Handle h : handles)
+        if (auto* o = static_cast<Object*>(Resolve(h))) DestroyNow(o);
+}
+
+std::vector<Object*> World::RootObjects() const {
+    std::vector<Object*> out;
+    for (Transform* r : roots_) out.push_back(r->GetObject());
+    return out;
+}
+
+Object* World::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Transform* r : roots_) {
+        if (r->GetObject()->name != first) continue;
+        if (slash == std::string_view::npos) return r->GetObject();
+        if (Transform* t = r->Find(path.substr(slash + 1))) return t->GetObject();
+    }
+    return nullptr;
+}
+
+void World::RemoveAsset(const Asset* asset) {
+    std::erase_if(assets_, [asset](const std::unique_ptr<Asset>& a) { return a.get() == asset; });
+}
+
+void World::AddSystem(std::unique_ptr<WorldSystem> sys, std::type_index type) {
+    systemIndex_[type] = sys.get();
+    systems_.push_back(std::move(sys));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
+        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::Step(float realDelta) {
+    Time::State& t = Time::Mutable();
+    ++t.frameCount;
+    t.unscaledDelta = realDelta;
+    t.unscaledTime += realDelta;
+    const float dt = std::min(realDelta, t.maximumDelta) * t.timeScale;
+    t.delta = dt;
+    t.gameTime += dt;
+
+    RunStarts();
+
+    // 2. Physics steps that are due.
+    fixedAccumulator_ += dt;
+    for (int steps = 0; fixedAccumulator_ + 1e-7 >= t.fixedDelta && steps < 8; ++steps) {
+        fixedAccumulator_ -= t.fixedDelta;
+        t.fixedTime += t.fixedDelta;
+        t.inFixedStep = true;
+        const std::size_t count = ticking_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = ticking_[i];
+            if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        routines_.RunFixedStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+        t.inFixedStep = false;
+    }
+    if (fixedAccumulator_ > t.fixedDelta) fixedAccumulator_ = 0; // dropped steps are not owed later
+
+    // 3. Input.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SampleInput();
+
+    // 4. Update.
+    RunStarts();
+    const std::size_t count = ticking_.size();
+    for (std::size_t i = 0; i < count && i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
+        if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
+    }
+    routines_.RunUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
+
+    // 5. LateUpdate.
+    for (std::size_t i = 0; i < ticking_.size(); ++i) {
+        Component* c = ticking_[i];
+        if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+
+    // 6. Render.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+
+    // 7. End of frame.
+    routines_.RunEndOfFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+
+    // 8. Destructions, then a scene whose activation is due.
+    FlushDestroyed();
+    scenes_.EndOfFrame();
+    FlushDestroyed();
+}
+
+} // namespace engine
