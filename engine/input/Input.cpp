@@ -11,7 +11,7 @@ namespace {
 enum class EventKind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseButton, KeyEvent, Text };
 
 struct Event {
-    EventKind kind;
+    EventKind kind = EventKind::Text;
     int id = 0;
     glm::vec2 position{0.0f};
     bool down = false;
@@ -20,7 +20,8 @@ struct Event {
 };
 
 Event Make(EventKind kind, int id = 0, glm::vec2 position = glm::vec2(0.0f)) {
-    Event e{kind};
+    Event e;
+    e.kind = kind;
     e.id = id;
     e.position = position;
     return e;
