@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/events/Hook.h"
+
+namespace CLI {
+class App;
+}
+
+namespace engine {
+
+class World;
+
+struct AppOptions {
+    bool headless = false;
+    int fps = 60;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    int frames = -1; // run until quit
+    std::string dataDir;
+    std::string platform;
+    std::string logFile;
+    std::string scriptFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    int screenshotFrame = 1;
+    bool stats = false;
+    int width = 540;
+    int height = 960;
+};
+
+// The program around the game: the command line, the window or the headless run,
+// the frame loop, scripted input and the dump at exit.
+class App {
+public:
+    struct Game {
+        std::string title = "Helium Dash";
+        // Adds the game's own command-line options before parsing.
+        std::function<void(CLI::App&)> addOptions;
+        // Registers scenes and templates and loads the first scene.
+        std::function<bool(World&, const AppOptions&)> start;
+    };
+
+    // Parses argv and runs; returns the process exit code.
+    static int Main(int argc, char** argv, const Game& game);
+    static int Run(const AppOptions& options, const Game& game);
+    static const AppOptions& Options();
+
+    // Raised after every frame with the frame number (1 for the first): screenshots and
+    // statistics hang here.
+    static inline Hook<int> OnFrameEnd;
+    // Raised once before the world goes away.
+    static inline Hook<> OnShutdown;
+
+    // The default save location: $XDG_DATA_HOME/heliumdash, else ~/.local/share/heliumdash.
+    static std::string DefaultDataDir();
+    // The game's content (levels, configuration, fonts).
+    static std::string DefaultContentDir();
+};
+
+} // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/app/Script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+struct Bad {
+    std::string field;
+    std::string expected;
+};
+
+ScriptEvent::Type TypeFromName(const std::string& name) {
+    if (name == "touch_down") return ScriptEvent::Type::TouchDown;
+    if (name == "touch_move") return ScriptEvent::Type::TouchMove;
+    if (name == "touch_up") return ScriptEvent::Type::TouchUp;
+    if (name == "key_down") return ScriptEvent::Type::KeyDown;
+    if (name == "key_up") return ScriptEvent::Type::KeyUp;
+    if (name == "text") return ScriptEvent::Type::Text;
+    if (name == "click") return ScriptEvent::Type::Click;
+    if (name == "quit") return ScriptEvent::Type::Quit;
+    throw Bad{"type", "one of touch_down, touch_move, touch_up, key_down, key_up, text, click, quit"};
+}
+
+float Fraction(const nlohmann::json& e, const char* field) {
+    if (!e.contains(field)) return 0.5f;
+    if (!e[field].is_number()) throw Bad{field, "a number from 0 to 1"};
+    const float v = e[field].get<float>();
+    if (v < 0.0f || v > 1.0f) throw Bad{field, "a number from 0 to 1"};
+    return v;
+}
+
+std::string Text(const nlohmann::json& e, const char* field) {
+    if (!e.contains(field) || !e[field].is_string() || e[field].get<std::string>().empty())
+        throw Bad{field, "a non-empty string"};
+    return e[field].get<std::string>();
+}
+
+ScriptEvent ReadEvent(const nlohmann::json& e) {
+    if (!e.is_object()) throw Bad{"", "an object"};
+    ScriptEvent ev;
+    if (!e.contains("type") || !e["type"].is_string()) throw Bad{"type", "a string"};
+    ev.type = TypeFromName(e["type"].get<std::string>());
+    if (e.contains("frame")) {
+        if (!e["frame"].is_number_integer() || e["frame"].get<int>() < 1) throw Bad{"frame", "an integer of at least 1"};
+        ev.frame = e["frame"].get<int>();
+    } else if (e.contains("time")) {
+        if (!e["time"].is_number() || e["time"].get<double>() < 0) throw Bad{"time", "a number of seconds, 0 or more"};
+        ev.time = e["time"].get<double>();
+    } else {
+        throw Bad{"frame", "a frame number or a \"time\" in seconds"};
+    }
+    switch (ev.type) {
+    case ScriptEvent::Type::TouchDown:
+    case ScriptEvent::Type::TouchMove:
+    case ScriptEvent::Type::TouchUp:
+        ev.at = {Fraction(e, "x"), Fraction(e, "y")};
+        if (e.contains("finger")) {
+            if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0) throw Bad{"finger", "an integer of 0 or more"};
+            ev.finger = e["finger"].get<int>();
+        }
+        break;
+    case ScriptEvent::Type::KeyDown:
+    case ScriptEvent::Type::KeyUp:
+        ev.key = Input::KeyFromName(Text(e, "key"));
+        if (ev.key == Key::Unknown) throw Bad{"key", "a key name such as \"Q\", \"Space\" or \"F11\""};
+        break;
+    case ScriptEvent::Type::Text: ev.text = Text(e, "text"); break;
+    case ScriptEvent::Type::Click: ev.path = Text(e, "path"); break;
+    case ScriptEvent::Type::Quit: break;
+    }
+    return ev;
+}
+
+} // namespace
+
+bool ScriptPlayer::Load(const std::string& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        if (error != nullptr) *error = file + ": cannot open the script";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file, error);
+}
+
+bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std::string* error) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error != nullptr) *error = source + ": not valid JSON (" + e.what() + ")";
+        return false;
+    }
+    const nlohmann::json* list = &doc;
+    if (doc.is_object()) {
+        if (!doc.contains("events") || !doc["events"].is_array()) {
+            if (error != nullptr) *error = source + ": expected an \"events\" array";
+            return false;
+        }
+        list = &doc["events"];
+    } else if (!doc.is_array()) {
+        if (error != nullptr) *error = source + ": expected an object with an \"events\" array";
+        return false;
+    }
+    std::vector<ScriptEvent> events;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        try {
+            events.push_back(ReadEvent((*list)[i]));
+        } catch (const Bad& b) {
+            if (error != nullptr)
+                *error = source + ": event " + std::to_string(i) + (b.field.empty() ? "" : ", field '" + b.field + "'") +
+                         ": expected " + b.expected;
+            return false;
+        }
+    }
+    events_ = std::move(events);
+    next_ = 0;
+    return true;
+}
+
+void ScriptPlayer::Feed(int frame, double time) {
+    // Events fire in file order; one that is not due yet holds back those after it,
+    // so a script reads as a timeline.
+    while (next_ < events_.size()) {
+        const ScriptEvent& e = events_[next_];
+        const bool due = e.frame >= 0 ? frame >= e.frame : time + 1e-9 >= e.time;
+        if (!due) break;
+        Fire(e);
+        ++next_;
+    }
+}
+
+void ScriptPlayer::Fire(const ScriptEvent& e) {
+    const glm::vec2 px{e.at.x * static_cast<float>(Screen::Width()), e.at.y * static_cast<float>(Screen::Height())};
+    switch (e.type) {
+    case ScriptEvent::Type::TouchDown:
+        Input::QueueTouchDown(e.finger, px);
+        if (e.finger == 0) {
+            Input::QueueMouseMove(px);
+            Input::QueueMouseButton(0, true);
+        }
+        break;
+    case ScriptEvent::Type::TouchMove:
+        Input::QueueTouchMove(e.finger, px);
+        if (e.finger == 0) Input::QueueMouseMove(px);
+        break;
+    case ScriptEvent::Type::TouchUp:
+        Input::QueueTouchUp(e.finger, px);
+        if (e.finger == 0) {
+            Input::QueueMouseMove(px);
+            Input::QueueMouseButton(0, false);
+        }
+        break;
+    case ScriptEvent::Type::KeyDown: Input::QueueKey(e.key, true); break;
+    case ScriptEvent::Type::KeyUp: Input::QueueKey(e.key, false); break;
+    case ScriptEvent::Type::Text: Input::QueueText(e.text); break;
+    case ScriptEvent::Type::Click: {
+        World* w = World::Current();
+        Object* target = w != nullptr ? w->Find(e.path) : nullptr;
+        if (target == nullptr) {
+            Log::Error("script: no object at '" + e.path + "' to click");
+            break;
+        }
+        auto& router = Input::ClickRouter();
+        if (!router) {
+            Log::Error("script: cannot click '" + e.path + "': no widget event system is running");
+            break;
+        }
+        if (!router(*target)) Log::Error("script: '" + e.path + "' cannot be clicked");
+        break;
+    }
+    case ScriptEvent::Type::Quit: Application::quitRequested() = true; break;
+    }
+}
+
+} // namespace engine
