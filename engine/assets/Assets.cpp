@@ -92,7 +92,18 @@ void BuildFromJson(Object& obj, const nlohmann::json& j, const std::string& wher
 
 } // namespace
 
-void Assets::Register(std::string path, Builder builder) { Builders()[std::move(path)] = std::move(builder); }
+void Assets::Register(std::string path, Builder builder) {
+    // A template built from an earlier registration must not outlive it.
+    if (World* world = World::Current()) {
+        auto& cache = world->TemplateCache();
+        if (auto it = cache.find(path); it != cache.end()) {
+            Object* old = it->second;
+            cache.erase(it);
+            if (old != nullptr) world->DestroyImmediate(old);
+        }
+    }
+    Builders()[std::move(path)] = std::move(builder);
+}
 
 bool Assets::Exists(std::string_view path) { return Builders().find(path) != Builders().end(); }
 

@@ -1,0 +1,18 @@
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/a" "${WORK}/b")
+foreach(run a b)
+  execute_process(
+    COMMAND "${EXE}" --headless --frames 600 --seed 1 --data-dir "${WORK}/${run}" --dump "${WORK}/${run}.json"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run} exited ${rc}\n${out}\n${err}")
+  endif()
+  if(NOT out MATCHES "heliumdash: 600 frames, 10.000 s simulated")
+    message(FATAL_ERROR "run ${run} printed no summary line: ${out}")
+  endif()
+endforeach()
+file(READ "${WORK}/a.json" first)
+file(READ "${WORK}/b.json" second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs with seed 1 wrote different dumps")
+endif()
