@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "engine/core/Application.h"
 
@@ -77,9 +78,12 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[static_cast<std::size_t>(b)]; }
 glm::vec2 Input::MousePosition() { return S().mousePosition; }
 
-bool Input::GetKey(Key k) { return S().keys[static_cast<std::size_t>(k)]; }
-bool Input::GetKeyDown(Key k) { return S().keysDown[static_cast<std::size_t>(k)]; }
-bool Input::GetKeyUp(Key k) { return S().keysUp[static_cast<std::size_t>(k)]; }
+namespace {
+bool ValidKey(Key k) { return k >= Key::Unknown && k < Key::Count; }
+} // namespace
+bool Input::GetKey(Key k) { return ValidKey(k) && S().keys[static_cast<std::size_t>(k)]; }
+bool Input::GetKeyDown(Key k) { return ValidKey(k) && S().keysDown[static_cast<std::size_t>(k)]; }
+bool Input::GetKeyUp(Key k) { return ValidKey(k) && S().keysUp[static_cast<std::size_t>(k)]; }
 const std::string& Input::InputString() { return S().text; }
 
 void Input::QueueTouchDown(int id, glm::vec2 p) { S().queue.push_back(Make(EventKind::TouchDown, id, p)); }
@@ -131,20 +135,38 @@ void Input::NewFrame() {
     std::vector<int> begun;
     std::array<bool, 3> pressedNow{};
     auto began = [&](int id) { return std::find(begun.begin(), begun.end(), id) != begun.end(); };
+    // Events of one finger, one mouse button or one key keep their order: once one of
+    // them waits for the next frame, the rest of that channel waits behind it (a
+    // press, release and press within one frame are three edges over three frames).
+    auto channel = [](const Event& ev) -> long long {
+        switch (ev.kind) {
+        case EventKind::TouchDown:
+        case EventKind::TouchMove:
+        case EventKind::TouchUp:
+        case EventKind::TouchCancel: return (1LL << 40) + ev.id;
+        case EventKind::MouseButton: return (2LL << 40) + ev.id;
+        case EventKind::KeyEvent: return (3LL << 40) + static_cast<long long>(ev.key);
+        default: return -1;
+        }
+    };
+    std::vector<long long> held;
+    auto hold = [&](const Event& ev) {
+        later.push_back(ev);
+        if (const long long c = channel(ev); c >= 0) held.push_back(c);
+    };
 
     for (std::size_t i = 0; i < queue.size(); ++i) {
         Event& e = queue[i];
-        // Once one event of a finger is held back, its later events wait too, in order.
-        if ((e.kind == EventKind::TouchDown || e.kind == EventKind::TouchMove || e.kind == EventKind::TouchUp ||
-             e.kind == EventKind::TouchCancel) &&
-            std::any_of(later.begin(), later.end(), [&](const Event& l) { return l.id == e.id && l.kind != EventKind::KeyEvent && l.kind != EventKind::Text && l.kind != EventKind::MouseButton && l.kind != EventKind::MouseMove; })) {
+        if (const long long c = channel(e); c >= 0 && std::find(held.begin(), held.end(), c) != held.end()) {
             later.push_back(e);
             continue;
         }
         switch (e.kind) {
         case EventKind::TouchDown: {
             if (Touch* t = FindTouch(e.id)) {
-                t->position = e.position;
+                // The same finger lifted earlier this frame: its new press starts next frame.
+                if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) hold(e);
+                else t->position = e.position;
                 break;
             }
             s.touches.push_back(Touch{e.id, e.position, glm::vec2(0.0f), TouchPhase::Began});
@@ -162,7 +184,7 @@ void Input::NewFrame() {
         case EventKind::TouchCancel:
             if (Touch* t = FindTouch(e.id)) {
                 if (began(e.id)) {
-                    later.push_back(e); // seen as Began this frame, Ended the next
+                    hold(e); // seen as Began this frame, Ended the next
                     break;
                 }
                 if (e.kind == EventKind::TouchUp) {
@@ -186,8 +208,10 @@ void Input::NewFrame() {
         case EventKind::MouseButton: {
             if (e.id < 0 || e.id > 2) break;
             const auto b = static_cast<std::size_t>(e.id);
-            if (!e.down && pressedNow[b]) {
-                later.push_back(e); // a click within one frame still shows its down edge first
+            // A click within one frame still shows its down edge first, and a press
+            // right after a release waits for the frame after the up edge.
+            if ((!e.down && pressedNow[b]) || (e.down && s.mouseUp[b])) {
+                hold(e);
                 break;
             }
             if (e.down && !s.mouse[b]) {
@@ -207,13 +231,18 @@ void Input::NewFrame() {
             break;
         }
         case EventKind::KeyEvent: {
+            if (e.key == Key::Unknown || e.key >= Key::Count) break;
             const auto k = static_cast<std::size_t>(e.key);
+            if (e.down && s.keysUp[k]) {
+                hold(e);
+                break;
+            }
             if (e.down && !s.keys[k]) {
                 s.keys[k] = true;
                 s.keysDown[k] = true;
             } else if (!e.down && s.keys[k]) {
                 if (s.keysDown[k]) {
-                    later.push_back(e);
+                    hold(e);
                     break;
                 }
                 s.keys[k] = false;
@@ -242,12 +271,16 @@ Key Input::KeyFromName(std::string_view name) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
         std::string_view n = kKeyNames[i];
         if (n.size() == name.size() &&
-            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
             return static_cast<Key>(i);
     }
     return Key::Unknown;
 }
 
-std::string_view Input::KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+std::string_view Input::KeyName(Key key) {
+    return ValidKey(key) ? kKeyNames[static_cast<std::size_t>(key)] : kKeyNames[0];
+}
 
 } // namespace engine
