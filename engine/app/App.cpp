@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderHost.h"
 
 #ifndef HD_SOURCE_DATA_DIR
 #define HD_SOURCE_DATA_DIR "data"
@@ -119,6 +120,7 @@ int App::Run(const AppOptions& options, const Game& game) {
         }
     }
 
+    RenderHost::Install();
     std::unique_ptr<Display> display;
     if (options.headless) {
         // Headless runs lay out for the reference phone screen.
@@ -140,6 +142,10 @@ int App::Run(const AppOptions& options, const Game& game) {
     {
         World world;
         world.GetSystem<InputSystem>();
+        if (const std::string error = RenderHost::Attach(world, options, display.get()); !error.empty()) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 3;
+        }
         Dump::AddSection("frames", [&frame] { return frame; });
         Dump::AddSection("simulatedSeconds", [] { return Time::UnscaledTimeExact(); });
         Dump::AddSection("log", [] {
@@ -196,6 +202,7 @@ int App::Run(const AppOptions& options, const Game& game) {
             }
         }
         OnShutdown.Raise();
+        if (!RenderHost::Detach() && code == 0) code = 6;
         if (display) display->Close();
         if (code != 0) return code;
     }
