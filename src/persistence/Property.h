@@ -1,0 +1,184 @@
+#pragma once
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "util/DateTime.h"
+
+namespace game {
+
+// One preference key bound to a value type and a default. Nothing is cached: every
+// read asks the store and every write goes to it at once, so there is no save step.
+template <class T>
+class Property {
+public:
+    Property(std::string name, T defaultVal) : propertyName(std::move(name)), defaultValue(std::move(defaultVal)) {}
+    virtual ~Property() = default;
+
+    virtual T Get() const = 0;
+    virtual void Set(T val) const = 0;
+
+    T Value() const { return Get(); }
+    void SetValue(T val) const { Set(std::move(val)); }
+
+    const std::string propertyName;
+    const T defaultValue;
+};
+
+// Text form of a dynamic property's key: integers in decimal, enumerations by the
+// name their namespace's EnumName(e) gives, strings as they are, a pointer by its
+// target's text (a null pointer adds nothing).
+template <class K>
+std::string KeyText(const K& key) {
+    if constexpr (std::is_same_v<K, bool>) {
+        return key ? "True" : "False";
+    } else if constexpr (std::is_integral_v<K>) {
+        return std::to_string(key);
+    } else if constexpr (std::is_enum_v<K>) {
+        return std::string(EnumName(key));
+    } else if constexpr (std::is_pointer_v<K>) {
+        return key == nullptr ? std::string() : KeyText(*key);
+    } else if constexpr (std::is_convertible_v<const K&, std::string_view>) {
+        return std::string(std::string_view(key));
+    } else {
+        return key.ToString();
+    }
+}
+
+// A family of keys that share a prefix: the key of an entry is the prefix followed
+// directly by the entry's key text.
+template <class K, class T>
+class DynamicProperty {
+public:
+    DynamicProperty(std::string prefix, T defaultVal)
+        : propertyName(std::move(prefix)), defaultValue(std::move(defaultVal)) {}
+    virtual ~DynamicProperty() = default;
+
+    virtual T Get(K variable) const = 0;
+    virtual void Set(K variable, T val) const = 0;
+
+    std::string KeyFor(const K& variable) const { return propertyName + KeyText(variable); }
+
+    // prop[key] reads; prop[key] = v writes.
+    class Entry {
+    public:
+        Entry(const DynamicProperty& owner, K key) : owner_(owner), key_(std::move(key)) {}
+        operator T() const { return owner_.Get(key_); }
+        const Entry& operator=(T val) const {
+            owner_.Set(key_, std::move(val));
+            return *this;
+        }
+
+    private:
+        const DynamicProperty& owner_;
+        K key_;
+    };
+    Entry operator[](K variable) const { return Entry(*this, std::move(variable)); }
+
+    const std::string propertyName;
+    const T defaultValue;
+};
+
+namespace detail {
+inline engine::PreferenceStore& Store() { return engine::Prefs::Store(); }
+inline bool ReadBool(std::string_view key, bool def) { return Store().GetInt(key, def ? 1 : 0) == 1; }
+inline void WriteBool(std::string_view key, bool v) { Store().SetInt(key, v ? 1 : 0); }
+// Strict signed 64-bit decimal: an optional '-', digits, nothing else.
+inline bool ParseInt64(std::string_view text, std::int64_t* out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return ec == std::errc() && ptr == end;
+}
+} // namespace detail
+
+class BoolProperty final : public Property<bool> {
+public:
+    using Property::Property;
+    // Only a stored 1 is true, so a stray value never turns a switch on.
+    bool Get() const override { return detail::ReadBool(propertyName, defaultValue); }
+    void Set(bool val) const override { detail::WriteBool(propertyName, val); }
+};
+
+class IntProperty final : public Property<int> {
+public:
+    using Property::Property;
+    int Get() const override { return detail::Store().GetInt(propertyName, defaultValue); }
+    void Set(int val) const override { detail::Store().SetInt(propertyName, val); }
+    // Two store calls, not an atomic increment: main thread only.
+    void Increase(int val) const { Set(Get() + val); }
+};
+
+// 64-bit values do not fit the store's integers, so they are kept as decimal text.
+class LongProperty final : public Property<std::int64_t> {
+public:
+    using Property::Property;
+    // A missing key reads 0 whatever the declared default; so does text that is not
+    // a 64-bit decimal (the game never writes such text).
+    std::int64_t Get() const override {
+        std::int64_t v = 0;
+        return detail::ParseInt64(detail::Store().GetString(propertyName), &v) ? v : 0;
+    }
+    void Set(std::int64_t val) const override { detail::Store().SetString(propertyName, std::to_string(val)); }
+    void Increase(std::int64_t val) const { Set(Get() + val); }
+};
+
+class FloatProperty final : public Property<float> {
+public:
+    using Property::Property;
+    float Get() const override { return detail::Store().GetFloat(propertyName, defaultValue); }
+    void Set(float val) const override { detail::Store().SetFloat(propertyName, val); }
+};
+
+class StringProperty final : public Property<std::string> {
+public:
+    using Property::Property;
+    std::string Get() const override { return detail::Store().GetString(propertyName, defaultValue); }
+    void Set(std::string val) const override { detail::Store().SetString(propertyName, val); }
+};
+
+// Kept as the decimal text of DateTime::ToBinary.
+class DateTimeProperty final : public Property<DateTime> {
+public:
+    using Property::Property;
+    DateTime Get() const override {
+        std::int64_t packed = 0;
+        if (!detail::ParseInt64(detail::Store().GetString(propertyName), &packed)) return defaultValue;
+        return DateTime::FromBinary(packed).value_or(defaultValue);
+    }
+    void Set(DateTime val) const override { detail::Store().SetString(propertyName, std::to_string(val.ToBinary())); }
+};
+
+template <class K>
+class DynamicBoolProperty final : public DynamicProperty<K, bool> {
+public:
+    using DynamicProperty<K, bool>::DynamicProperty;
+    bool Get(K variable) const override { return detail::ReadBool(this->KeyFor(variable), this->defaultValue); }
+    void Set(K variable, bool val) const override { detail::WriteBool(this->KeyFor(variable), val); }
+};
+
+template <class K>
+class DynamicIntProperty final : public DynamicProperty<K, int> {
+public:
+    using DynamicProperty<K, int>::DynamicProperty;
+    int Get(K variable) const override { return detail::Store().GetInt(this->KeyFor(variable), this->defaultValue); }
+    void Set(K variable, int val) const override { detail::Store().SetInt(this->KeyFor(variable), val); }
+    void Increase(K variable, int val) const { Set(variable, Get(variable) + val); }
+};
+
+template <class K>
+class DynamicStringProperty final : public DynamicProperty<K, std::string> {
+public:
+    using DynamicProperty<K, std::string>::DynamicProperty;
+    std::string Get(K variable) const override {
+        return detail::Store().GetString(this->KeyFor(variable), this->defaultValue);
+    }
+    void Set(K variable, std::string val) const override { detail::Store().SetString(this->KeyFor(variable), val); }
+};
+
+} // namespace game

@@ -1,0 +1,70 @@
+#include "persistence/Storage.h"
+
+#include "engine/core/Random.h"
+#include "persistence/Const.h"
+
+namespace game {
+
+void Storage::SetCurrencyMain(std::int64_t value) {
+    _CurrencyMain.SetValue(value);
+    OnCurrencyMainChanged.Raise();
+}
+
+void Storage::SetCurrencySecond(std::int64_t value) {
+    _CurrencySecond.SetValue(value);
+    OnGemsChanged.Raise();
+}
+
+void Storage::SetKeys(int value) {
+    _Keys.SetValue(value);
+    OnCurrencySecondChanged.Raise();
+}
+
+void Storage::SetABTestBig(bool value) {
+    _ABTestBig.SetValue(value);
+    ABTestBigCached = value;
+    try {
+        OnABTestBigChanged.Raise();
+    } catch (...) {
+        // Dropped on purpose: the flag is switched whatever a listener does.
+    }
+}
+
+void Storage::SetABTestingRemoveHaptics(bool value) {
+    _ABTestingRemoveHaptics.SetValue(value);
+    ABTestingRemoveHapticsCached = value;
+}
+
+Skin& Storage::FindSkinByType(SkinType type) { return type == SkinType::BALLOON ? SkinBalloon : SkinHelmet; }
+
+const std::vector<std::string>& Storage::FindSkinSpritesByType(SkinType type) {
+    const Const::SpritesRecord& sprites = Const::Sprites();
+    return type == SkinType::BALLOON ? sprites.skinsBalloon : sprites.skinsHelmet;
+}
+
+std::optional<Skin::SkinResult> Storage::GetRandomSkinToUnlock(SkinType type) {
+    std::vector<Skin::SkinResult> found;
+    for (Skin* skin : AllSkins) {
+        if (skin->Type() != type) continue;
+        if (auto result = skin->GetRandomSkinToUnlock()) found.push_back(*result);
+    }
+    if (found.empty()) return std::nullopt;
+    return found[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(found.size())))];
+}
+
+int Storage::CalculateNewBalloonToUnlockIndex() {
+    if (UnlockedBalloonsSkins.Value() == 0) return 6;
+    if (auto result = SkinBalloon.GetRandomSkinToUnlock()) return result->id;
+    return NextBalloonIndexToUnlock.Value();
+}
+
+int Storage::GetRequiredBalloonProgress() {
+    switch (UnlockedBalloonsSkins.Value()) {
+    case 0: return 100;
+    case 1: return 150;
+    case 2: return 200;
+    default: return 250;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,108 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/events/Hook.h"
+#include "persistence/Property.h"
+#include "persistence/Skin.h"
+
+namespace game {
+
+// The saved game: one property per stored value, the currency accessors with their
+// change hooks, the A/B flags and the skin families. The keys, types and defaults
+// are the save file's format: changing one loses players' progress.
+class Storage {
+public:
+    // Progress, currencies and counters.
+    static inline const IntProperty LevelTotal{"level_total", 0};
+    static inline const IntProperty LevelAttempts{"level_attempts", 0};
+    static inline const LongProperty PlayerGemsCollectedTotal{"PlayerGemsCollectedTotal", 0};
+    static inline const IntProperty IncrementalBalloons{"incremental_balloons", 0};
+    static inline const IntProperty PassiveIncomeTotal{"PassiveIncomeTotal", 0};
+    static inline const IntProperty GiftProgress{"GiftProgress", 0};
+    static inline const IntProperty NextBalloonProgress{"NextBalloonProgress", 0};
+    static inline const IntProperty NextBalloonIndexToUnlock{"NextBalloonIndexToUnlock", 5};
+    static inline const IntProperty UnlockedBalloonsSkins{"UnlockedBalloonsSkins", 0};
+    static inline const IntProperty RandomBalloonColorIndex{"RandomBalloonColorIndex", -1};
+    static inline const IntProperty ABProgressionProgress{"ABProgressionProgress", 0};
+    static inline const IntProperty WorldRankingsPosition{"WorldRankingsPosition", 213452};
+    static inline const StringProperty PlayerNickname{"PlayerNickname", "YOU"};
+    static inline const IntProperty SkyFinishBestScore{"SkyFinishBestScore", 50};
+    static inline const DateTimeProperty PreviousExtraGemsUsedTime{"PreviousExtraGemsUsedTime", DateTime()};
+    static inline const BoolProperty AutoEquipSkins{"AutoEquipCachedValue", true};
+
+    // Settings.
+    static inline const BoolProperty SoundEnabled{"sound_enabled", true};
+    static inline const BoolProperty VibrationEnabled{"vibration_enabled", true};
+
+    // Stored A/B flags, read at each use; nothing in the game writes them.
+    static inline const BoolProperty AB_50_NewLevelWin{"AB_50_NewLevelWin_approved", true};
+    static inline const BoolProperty AB_52_SkyFinish{"AB_52_SkyFinish_approved", true};
+    static inline const BoolProperty AB_34_NewLevels{"AB_34_NewLevels_approved", true};
+    static inline const BoolProperty AB_34_NewHouseProgression{"AB_34_NewHouseProgression_approved", true};
+    static inline const BoolProperty ABTestingBalloonTypes{"ABTestingBalloonTypes_removed", false};
+    static inline const BoolProperty ABTestingIncremental{"ABTestingIncrementalNew", true};
+    static inline const BoolProperty ABTestWoman{"ABTestWoman", false};
+
+    // In-memory A/B flags. The start values are constants: the stored twins are not
+    // read at start-up.
+    static inline bool ABTestBigCached = true;
+    static inline bool ABTestingRemoveHapticsCached = false;
+
+    // A key is placed on levels where LevelTotal >= 1 and (LevelTotal + 1) is a multiple of this.
+    static constexpr int KEYS_LEVEL_FREQUENCY = 2;
+
+    static inline Skin SkinHelmet{SkinType::PLAYER_HELMET, 18};
+    static inline Skin SkinBalloon{SkinType::BALLOON, 9};
+    static inline const std::array<Skin*, 2> AllSkins{&SkinHelmet, &SkinBalloon};
+
+    // Hooks, raised after the new value is stored, on every write (changed or not).
+    static inline engine::Hook<> OnCurrencyMainChanged;
+    static inline engine::Hook<> OnCurrencySecondChanged; // raised by SetKeys: keys show as the second currency
+    static inline engine::Hook<> OnGemsChanged;           // raised by SetCurrencySecond
+    static inline engine::Hook<> OnABTestBigChanged;
+
+    static std::int64_t CurrencyMain() { return _CurrencyMain.Value(); }
+    static void SetCurrencyMain(std::int64_t value);
+    static std::int64_t CurrencySecond() { return _CurrencySecond.Value(); }
+    static void SetCurrencySecond(std::int64_t value);
+    static int Keys() { return _Keys.Value(); }
+    static void SetKeys(int value);
+
+    static bool ABTestBig() { return _ABTestBig.Value(); }
+    // Stores the twin, sets ABTestBigCached, raises OnABTestBigChanged; a handler's
+    // exception is caught and dropped so one bad listener cannot stop the switch.
+    static void SetABTestBig(bool value);
+    static bool ABTestingRemoveHaptics() { return _ABTestingRemoveHaptics.Value(); }
+    static void SetABTestingRemoveHaptics(bool value);
+
+    // Balloon family for BALLOON, helmets for anything else.
+    static Skin& FindSkinByType(SkinType type);
+    // Sprite names of the family's icons from the configuration asset.
+    static const std::vector<std::string>& FindSkinSpritesByType(SkinType type);
+    static std::optional<Skin::SkinResult> GetRandomSkinToUnlock(SkinType type);
+    // Callers ask only while some balloon look is still locked; if none is (and one
+    // has been unlocked) it answers the current target, NextBalloonIndexToUnlock.
+    static int CalculateNewBalloonToUnlockIndex();
+    static int GetRequiredBalloonProgress();
+
+private:
+    static inline const LongProperty _CurrencyMain{"currency_main", 0};
+    static inline const LongProperty _CurrencySecond{"gems", 0};
+    static inline const IntProperty _Keys{"keys", 0};
+    static inline const BoolProperty _ABTestBig{"ABTestBigNew", true};
+    static inline const BoolProperty _ABTestingRemoveHaptics{"ABTestingRemoveHaptics", false};
+};
+
+// Keys that a few classes read and write in the store directly.
+namespace PrefKeys {
+inline constexpr const char* PLAYER_MUSIC_ENABLED = "PLAYER_MUSIC_ENABLED";
+inline constexpr const char* PLAYER_SOUND_ENABLED = "PLAYER_SOUND_ENABLED";
+inline constexpr const char* DeveloperModeForcedByUserKey = "DeveloperModeForcedByUserKey";
+inline constexpr const char* ResolutionAlreadyTimedOut = "ResolutionAlreadyTimedOut";
+} // namespace PrefKeys
+
+} // namespace game

@@ -1,0 +1,194 @@
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "PrefsFixture.h"
+#include "persistence/Property.h"
+#include "persistence/Skin.h"
+
+namespace {
+
+using game::DateTime;
+using game::DateTimeKind;
+
+class Properties : public test::FreshStore {};
+
+TEST_F(Properties, BoolIsTrueOnlyForAStoredOne) {
+    const game::BoolProperty flag("flag", true);
+    EXPECT_TRUE(flag.Value()); // missing: the default
+    flag.SetValue(false);
+    EXPECT_EQ(prefs->GetInt("flag", -1), 0);
+    EXPECT_FALSE(flag.Value());
+    flag.SetValue(true);
+    EXPECT_EQ(prefs->GetInt("flag", -1), 1);
+    for (int stored : {2, -1, 0}) {
+        prefs->SetInt("flag", stored);
+        EXPECT_FALSE(flag.Value()) << stored;
+    }
+    prefs->SetString("flag", "1"); // not an integer at all: the default
+    EXPECT_TRUE(flag.Value());
+}
+
+TEST_F(Properties, IntReadsDefaultAndIncreasesInTwoSteps) {
+    const game::IntProperty count("count", 3);
+    EXPECT_EQ(count.Value(), 3);
+    count.Increase(-5);
+    EXPECT_EQ(prefs->GetInt("count"), -2);
+    EXPECT_EQ(count.Value(), -2);
+}
+
+TEST_F(Properties, LongIsDecimalTextAndMissingReadsZero) {
+    const game::LongProperty gems("gems", 77);
+    EXPECT_EQ(gems.Value(), 0); // whatever the declared default
+    struct Case {
+        std::int64_t value;
+        const char* text;
+    };
+    for (const Case& c : {Case{5'000'000'000LL, "5000000000"}, Case{-12, "-12"},
+                          Case{INT64_MAX, "9223372036854775807"}, Case{INT64_MIN, "-9223372036854775808"}}) {
+        gems.SetValue(c.value);
+        EXPECT_EQ(prefs->GetString("gems"), c.text);
+        EXPECT_EQ(gems.Value(), c.value);
+    }
+    gems.SetValue(10);
+    gems.Increase(4'000'000'000LL);
+    EXPECT_EQ(gems.Value(), 4'000'000'010LL);
+    for (const char* bad : {"", "abc", "12x", " 12", "+12", "9223372036854775808", "1,000"}) {
+        prefs->SetString("gems", bad);
+        EXPECT_EQ(gems.Value(), 0) << bad;
+    }
+}
+
+TEST_F(Properties, FloatAndStringRoundTrip) {
+    const game::FloatProperty f("f", 0.5f);
+    const game::StringProperty s("s", "YOU");
+    EXPECT_EQ(f.Value(), 0.5f);
+    EXPECT_EQ(s.Value(), "YOU");
+    f.SetValue(-3.75f);
+    s.SetValue("Ana-Sofia");
+    EXPECT_EQ(f.Value(), -3.75f);
+    EXPECT_EQ(s.Value(), "Ana-Sofia");
+}
+
+TEST_F(Properties, ConstructionTouchesNothing) {
+    const game::IntProperty a("a", 1);
+    const game::DynamicIntProperty<int> b("b_", 1);
+    EXPECT_TRUE(prefs->Entries().empty());
+}
+
+enum class Kind { FIRST_KIND, Second };
+std::string_view EnumName(Kind k) { return k == Kind::FIRST_KIND ? "FIRST_KIND" : "Second"; }
+
+TEST_F(Properties, DynamicKeysArePrefixAndKeyTextWithNoSeparator) {
+    const game::DynamicBoolProperty<int> unlocked("skin_unlocked_PLAYER_HELMET", false);
+    unlocked[-1] = true;
+    unlocked[3] = true;
+    EXPECT_EQ(prefs->GetInt("skin_unlocked_PLAYER_HELMET-1", -9), 1);
+    EXPECT_EQ(prefs->GetInt("skin_unlocked_PLAYER_HELMET3", -9), 1);
+    EXPECT_TRUE(unlocked[3]);
+    EXPECT_FALSE(unlocked[4]);
+
+    const game::DynamicIntProperty<Kind> quest("quest_", 0);
+    quest.Increase(Kind::FIRST_KIND, 2);
+    quest.Increase(Kind::FIRST_KIND, 3);
+    EXPECT_EQ(prefs->GetInt("quest_FIRST_KIND"), 5);
+    EXPECT_EQ(quest[Kind::Second], 0);
+
+    const game::DynamicStringProperty<const std::string*> byRef("ref_", "none");
+    const std::string name = "abc";
+    byRef.Set(&name, "x");
+    byRef.Set(nullptr, "bare");
+    EXPECT_EQ(prefs->GetString("ref_abc"), "x");
+    EXPECT_EQ(prefs->GetString("ref_"), "bare");
+
+    const game::DynamicIntProperty<game::SkinType> bySkin("sel_", 0);
+    bySkin.Set(game::SkinType::BALLOON, 4);
+    EXPECT_EQ(prefs->GetInt("sel_BALLOON"), 4);
+}
+
+TEST_F(Properties, DateTimeUnreadableTextReadsTheDefault) {
+    const DateTime fallback = *DateTime::FromDate(2020, 5, 6, 7, 8, 9, DateTimeKind::Utc);
+    const game::DateTimeProperty when("when", fallback);
+    EXPECT_EQ(when.Value(), fallback);
+    // Not a number, a fraction, one tick past the last date, out of 64-bit range.
+    for (const char* bad : {"", "abc", "12.5", "3155378976000000000", "99999999999999999999"}) {
+        prefs->SetString("when", bad);
+        EXPECT_EQ(when.Value(), fallback) << bad;
+    }
+}
+
+TEST_F(Properties, DateTimePackedFormIsTicksWithKindBits) {
+    const game::DateTimeProperty when("when", DateTime());
+    EXPECT_EQ(when.Value(), DateTime()); // year 1, unspecified
+    when.SetValue(DateTime());
+    EXPECT_EQ(prefs->GetString("when"), "0");
+
+    const DateTime utc = *DateTime::FromDate(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(utc.Ticks(), 638'396'640'000'000'000LL);
+    when.SetValue(utc);
+    EXPECT_EQ(prefs->GetString("when"), std::to_string(638'396'640'000'000'000LL | (1LL << 62)));
+    EXPECT_EQ(when.Value(), utc);
+
+    const DateTime plain = *DateTime::FromDate(1999, 12, 31, 23, 59, 59);
+    when.SetValue(plain);
+    EXPECT_EQ(prefs->GetString("when"), std::to_string(plain.Ticks()));
+    EXPECT_EQ(when.Value(), plain);
+}
+
+// Local dates are stored as the UTC instant with bit 63 set; reading adds the zone's
+// offset back. Run in a zone with daylight saving so both offsets are exercised.
+class LocalDates : public test::FreshStore {
+protected:
+    void SetUp() override {
+        FreshStore::SetUp();
+        const char* old = std::getenv("TZ");
+        hadTz_ = old != nullptr;
+        if (hadTz_) oldTz_ = old;
+        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1); // New York rules, no zone files needed
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+        FreshStore::TearDown();
+    }
+    bool hadTz_ = false;
+    std::string oldTz_;
+};
+
+TEST_F(LocalDates, RoundTripIsTheSameInstant) {
+    const game::DateTimeProperty when("when", DateTime());
+    struct Case {
+        int month;
+        int offsetHours; // UTC minus local
+    };
+    for (const Case c : {Case{1, 5}, Case{7, 4}}) {
+        const DateTime local = *DateTime::FromDate(2024, c.month, 15, 12, 30, 0, DateTimeKind::Local);
+        when.SetValue(local);
+        const std::int64_t utcTicks = local.Ticks() + c.offsetHours * 3600LL * DateTime::TicksPerSecond;
+        const std::int64_t packed = static_cast<std::int64_t>(static_cast<std::uint64_t>(utcTicks) | (1ULL << 63));
+        EXPECT_EQ(prefs->GetString("when"), std::to_string(packed)) << "month " << c.month;
+        EXPECT_EQ(prefs->GetString("when")[0], '-'); // bit 63: negative as signed text
+        const DateTime back = when.Value();
+        EXPECT_EQ(back.Kind(), DateTimeKind::Local);
+        EXPECT_EQ(back.Ticks(), local.Ticks());
+        EXPECT_EQ(back.ToUniversalTime().Ticks(), utcTicks);
+    }
+    const DateTime now = DateTime::Now();
+    when.SetValue(now);
+    EXPECT_EQ(when.Value(), now);
+}
+
+TEST_F(LocalDates, ALocalDateJustAfterYearOneWrapsLikeOlderSaves) {
+    // 00:30 local in UTC+1 is before year 1 in UTC: the packed ticks wrap within
+    // their 62 bits and must unwrap on reading.
+    setenv("TZ", "CET-1", 1);
+    tzset();
+    const game::DateTimeProperty when("when", *DateTime::FromDate(2000, 1, 1));
+    const DateTime early = *DateTime::FromDate(1, 1, 1, 0, 30, 0, DateTimeKind::Local);
+    when.SetValue(early);
+    EXPECT_EQ(when.Value(), early);
+}
+
+} // namespace
