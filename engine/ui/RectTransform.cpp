@@ -1,0 +1,139 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+
+RectTransform* RectOf(const Object* object) { return object != nullptr ? object->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectOf(const Component* c) { return c != nullptr ? RectOf(c->GetObject()) : nullptr; }
+
+RectTransform* RectTransform::ParentRect() const {
+    const Transform* t = transform();
+    if (t == nullptr || t->Parent() == nullptr) return nullptr;
+    return t->Parent()->GetObject()->GetComponent<RectTransform>();
+}
+
+glm::vec2 RectTransform::Size() const {
+    if (driven_) return drivenSize_;
+    const RectTransform* parent = ParentRect();
+    const glm::vec2 parentSize = parent != nullptr ? parent->Size() : glm::vec2(0.0f);
+    return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::GetRect() const {
+    const glm::vec2 s = Size();
+    return Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const RectTransform* parent = ParentRect();
+    if (parent == nullptr) return glm::vec2(0.0f);
+    const Rect pr = parent->GetRect();
+    return pr.Min() + pr.Size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+void RectTransform::Sync() const {
+    Transform* t = transform();
+    if (t == nullptr || driven_) return;
+    const glm::vec3 local = t->LocalPosition();
+    const glm::vec2 ref = AnchorReference();
+    const glm::vec2 xy(local.x, local.y);
+    if (!synced_ || xy != lastWritten_) {
+        // Someone placed the Transform itself: that placement is the truth.
+        anchored_ = xy - ref;
+        synced_ = true;
+        lastWritten_ = xy;
+        return;
+    }
+    const glm::vec2 want = ref + anchored_;
+    if (want != xy) t->SetLocalPosition(glm::vec3(want, local.z));
+    lastWritten_ = want;
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    Sync();
+    return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    Sync();
+    anchored_ = v;
+    Transform* t = transform();
+    if (t == nullptr) return;
+    const glm::vec2 want = AnchorReference() + v;
+    t->SetLocalPosition(glm::vec3(want, t->LocalPosition().z));
+    lastWritten_ = want;
+}
+
+glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    Sync();
+    anchorMin_ = v;
+    Sync();
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    Sync();
+    anchorMax_ = v;
+    Sync();
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    Sync();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Sync();
+}
+void RectTransform::SetPivot(glm::vec2 v) {
+    Sync();
+    pivot_ = v;
+    Sync();
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    Sync();
+    sizeDelta_ = v;
+    Sync();
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    const glm::vec2 max = OffsetMax();
+    sizeDelta_ = max - v;
+    SetAnchoredPosition(v + sizeDelta_ * pivot_);
+}
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    const glm::vec2 min = OffsetMin();
+    sizeDelta_ = v - min;
+    SetAnchoredPosition(min + sizeDelta_ * pivot_);
+}
+
+void RectTransform::Stretch() {
+    SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    sizeDelta_ = glm::vec2(0.0f);
+    SetAnchoredPosition(glm::vec2(0.0f));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    const RectTransform* parent = ParentRect();
+    const float parentSize = parent != nullptr ? parent->Size()[i] : 0.0f;
+    glm::vec2 sd = sizeDelta_;
+    sd[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(sd);
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    // Ancestors may have been resized this frame: settle the chain first.
+    for (const RectTransform* r = this; r != nullptr; r = r->ParentRect()) r->Sync();
+    const Rect r = GetRect();
+    const Transform* t = transform();
+    return {t->TransformPoint(glm::vec3(r.x, r.y, 0)), t->TransformPoint(glm::vec3(r.x, r.y + r.height, 0)),
+            t->TransformPoint(glm::vec3(r.x + r.width, r.y + r.height, 0)),
+            t->TransformPoint(glm::vec3(r.x + r.width, r.y, 0))};
+}
+
+glm::vec3 RectTransform::WorldCenter() const {
+    const auto c = GetWorldCorners();
+    return (c[0] + c[2]) * 0.5f;
+}
+
+} // namespace engine::ui
