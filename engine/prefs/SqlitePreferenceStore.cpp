@@ -56,7 +56,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
 
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore());
     std::string why = store->Connect(path, durability);
-    if (why.empty()) return store;
+    if (why.empty()) {
+        store->StartCheckpointer();
+        return store;
+    }
     store->Close();
 
     if (!fs::exists(path, ec)) {
@@ -77,10 +80,59 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         return nullptr;
     }
     store->movedAsideTo_ = aside;
+    store->StartCheckpointer();
     return store;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    StopCheckpointer();
+    Close(); // the last connection to close copies the rest of the log back
+}
+
+namespace {
+constexpr int kWritesPerCheckpoint = 256;
+}
+
+void SqlitePreferenceStore::StartCheckpointer() {
+    checkpointer_ = std::thread([this, path = path_] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        std::unique_lock lock(checkpointMutex_);
+        for (;;) {
+            checkpointWake_.wait(lock, [this] { return checkpointDue_ || stopping_; });
+            if (stopping_) break;
+            checkpointDue_ = false;
+            lock.unlock();
+            // Passive: never waits for, nor blocks, the writer.
+            if (db != nullptr) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close(db);
+    });
+}
+
+void SqlitePreferenceStore::StopCheckpointer() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+}
+
+void SqlitePreferenceStore::NoteWrite() {
+    if (++writesSinceCheckpoint_ < kWritesPerCheckpoint) return;
+    writesSinceCheckpoint_ = 0;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointDue_ = true;
+    }
+    checkpointWake_.notify_one();
+}
 
 std::string SqlitePreferenceStore::Connect(const std::string& path, PrefsDurability durability) {
     path_ = path;
@@ -110,6 +162,9 @@ std::string SqlitePreferenceStore::Connect(const std::string& path, PrefsDurabil
     if (!error.empty()) return error;
     if (mode != "wal") return "the journal cannot be switched to write-ahead mode (" + mode + ")";
     single(durability == PrefsDurability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    if (!error.empty()) return error;
+    // The worker thread copies the log back; the writer never does it inline.
+    single("PRAGMA wal_autocheckpoint=0");
     if (!error.empty()) return error;
     const std::string check = single("PRAGMA quick_check");
     if (!error.empty()) return error;
@@ -226,6 +281,7 @@ void SqlitePreferenceStore::Write(std::string_view key, int kind, const void* va
     if (sqlite3_step(upsert_) != SQLITE_DONE) Report("writing", key);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    NoteWrite();
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) { Write(key, kInt, &value, kBindInt); }

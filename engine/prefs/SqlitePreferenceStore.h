@@ -1,6 +1,9 @@
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -60,6 +63,12 @@ private:
     bool Lookup(std::string_view key) const;
     void Write(std::string_view key, int kind, const void* value, int valueType);
     void Report(const char* what, std::string_view key) const;
+    // Copies the write-ahead log back into the database on a worker thread with its
+    // own connection: the copy ends in a disk flush that would otherwise stall a
+    // main-thread write for milliseconds every thousand pages.
+    void StartCheckpointer();
+    void StopCheckpointer();
+    void NoteWrite();
 
     std::string path_;
     std::string movedAsideTo_;
@@ -69,6 +78,13 @@ private:
     sqlite3_stmt* deleteKey_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false;
+    bool stopping_ = false;
+    int writesSinceCheckpoint_ = 0;
 };
 
 } // namespace engine
