@@ -1,0 +1,178 @@
+#include "game/GMgr.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/services/PublisherSdk.h"
+#include "engine/services/RatePrompt.h"
+#include "game/LevelMgr.h"
+#include "persistence/Storage.h"
+#include "player/PlayerController.h"
+#include "player/PumpController.h"
+#include "screens/LevelCompletedDialog_Full.h"
+#include "screens/LevelFailedDialog.h"
+#include "screens/QuestManager.h"
+#include "services/AdManager.h"
+#include "services/VibrationMgr.h"
+#include "startup/LoadingCanvas.h"
+#include "ui/DialogMgr.h"
+#include "ui/UIMgr.h"
+#include "util/Logs.h"
+#include "util/PlatformUtils.h"
+
+namespace game {
+namespace {
+
+// Fog of every level, in world units.
+constexpr float kFogStart = 110.0f;
+constexpr float kFogEnd = 160.0f;
+constexpr std::int64_t kEditorStartingGems = 1000000;
+
+// One throttled pulse: fires when the game time has passed next, then holds it off
+// for the platform's interval (shorter on Apple devices, whose engines feel finer).
+void Throttled(float& next, float appleInterval, float intensity, float sharpness) {
+    const float now = engine::Time::GameTime();
+    if (!(now > next)) return;
+    next = now + (PlatformUtils::isApple() ? appleInterval : 1.0f);
+    VibrationMgr::VibrateTransient(intensity, sharpness);
+}
+
+template <class Dialog>
+Dialog* MakeDialog() {
+    return DialogMgr::Create<Dialog>();
+}
+
+} // namespace
+
+std::vector<std::string>& GMgr::HookHistory() {
+    static std::vector<std::string> history;
+    return history;
+}
+
+void GMgr::NoteHook(const char* name) { HookHistory().emplace_back(name); }
+
+void GMgr::SetCollectedGems(std::int64_t value) {
+    collectedGems_ = value;
+    if (UIMgr* ui = UIMgr::Instance()) ui->currencyDuringGameText = std::to_string(BeforeBattleCollectedGems + value);
+}
+
+void GMgr::Awake() {
+    SceneSingleton<GMgr>::Awake();
+    if (IsDuplicate()) return;
+    if (LoadingCanvas* canvas = LoadingCanvas::Instance()) engine::Destroy(canvas->GetObject());
+    if (PlatformUtils::IsEditorPlatform()) {
+        Logs::DEBUG = true;
+        Storage::SetCurrencyMain(Storage::CurrencyMain() + kEditorStartingGems);
+    }
+    OnLevelLoaded.Add(this, &GMgr::OnLevelLoad);
+    Storage::SkinHelmet.Unlocked.Set(0, true);
+    Storage::SkinBalloon.Unlocked.Set(0, true);
+    AfterLevelLoad.Remove(this, &GMgr::AfterLevelLoadEv);
+    AfterLevelLoad.Add(this, &GMgr::AfterLevelLoadEv);
+}
+
+void GMgr::Start() {
+    if (AdManager* ads = AdManager::Instance()) ads->RequestBanner();
+    if (LevelMgr* levels = LevelMgr::Instance()) levels->LoadLevel();
+}
+
+void GMgr::OnLevelLoad() {
+    CollectedHeliumThisRound = 0;
+    FlyDistanceThisRound = 0;
+    KeyCollectedOnThisLevel = false;
+    GlassTriggeredThisRound = false;
+    BeforeBattleCollectedGems = Storage::CurrencyMain();
+    SetCollectedGems(0);
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogStartDistance = kFogStart;
+    engine::RenderSettings::fogEndDistance = kFogEnd;
+    if (AdManager* ads = AdManager::Instance()) ads->ToggleBanner(true);
+    if (bgQuadGradient) bgQuadGradient->SetActive(true);
+    if (PumpController* pump = PumpController::Instance())
+        pump->SetAmount(static_cast<float>(Storage::IncrementalBalloons.Value()) * 0.1f + 0.1f);
+}
+
+void GMgr::AfterLevelLoadEv() {
+    GameRunningTime = 0;
+    Game_Running = true;
+}
+
+void GMgr::BeginLevel() {
+    engine::PublisherSdk::Get().LevelStarted(Storage::LevelTotal.Value() + 1);
+    NoteHook("OnLevelBegin");
+    OnLevelBegin.Raise();
+}
+
+void GMgr::OnWin(float delay, bool disableDialog) {
+    const int n = Storage::LevelTotal.Value();
+    engine::PublisherSdk::Get().LevelCompleted(n + 1, [] {});
+    Storage::LevelTotal.SetValue(n + 1);
+    VibrationMgr::Vibrate(VibrationType::HeavyImpact);
+    QuestManager::IncrementQuest(QuestManager::QuestType::WIN_X_LEVELS, 1);
+    QuestManager::IncrementQuest(QuestManager::QuestType::ACHIEVE_LEVEL_X, 1);
+    StartRoutine(OnWinCR(delay, disableDialog));
+    OnLevelEnded();
+    NoteHook("OnLevelWin");
+    OnLevelWin.Raise();
+    const int total = Storage::LevelTotal.Value();
+    if (total == 4 || total == 20) {
+        engine::Log::Info("Showing rate popup");
+        engine::RatePrompt::Request();
+    }
+}
+
+engine::Routine GMgr::OnWinCR(float delay, bool disableDialog) {
+    if (PlayerController* player = PlayerController::Instance())
+        player->CollectedBalloonsOnFinishLine = player->CollectedBalloonsOnNewAB34;
+    co_await engine::Seconds(delay);
+    if (disableDialog) co_return;
+    auto* dialog = MakeDialog<LevelCompletedDialog_Full>();
+    dialog->Initialize(CollectedGems(), false, 0);
+    dialog->RequestShow();
+}
+
+void GMgr::OnFail(float delay) {
+    engine::PublisherSdk::Get().LevelFailed(Storage::LevelTotal.Value() + 1, [] {});
+    VibrationMgr::Vibrate(VibrationType::HeavyImpact);
+    StartRoutine(OnFailCR(delay));
+    OnLevelEnded();
+    NoteHook("OnLevelFail");
+    OnLevelFail.Raise();
+}
+
+engine::Routine GMgr::OnFailCR(float delay) {
+    co_await engine::Seconds(delay);
+    auto* dialog = MakeDialog<LevelFailedDialog>();
+    dialog->Initialize();
+    dialog->RequestShow();
+}
+
+void GMgr::OnLevelEnded() {
+    Game_Running = false;
+    Storage::LevelAttempts.SetValue(Storage::LevelAttempts.Value() + 1);
+    NoteHook("OnLevelEnd");
+    OnLevelEnd.Raise();
+}
+
+void GMgr::Update() {
+    if (Game_Running) GameRunningTime += engine::Time::DeltaTime();
+    // Developer shortcuts, in every build, as the testers' devices have keyboards.
+    if (engine::Input::GetKeyDown(engine::Key::Q)) {
+        auto* dialog = MakeDialog<LevelFailedDialog>();
+        dialog->Initialize();
+        dialog->RequestShow();
+    }
+    if (engine::Input::GetKeyDown(engine::Key::W)) {
+        if (PlayerController* player = PlayerController::Instance()) player->CollectedBalloonsOnFinishLine = 20;
+        Storage::LevelTotal.SetValue(Storage::LevelTotal.Value() + 1);
+        auto* dialog = MakeDialog<LevelCompletedDialog_Full>();
+        dialog->Initialize(100, false, 0);
+        dialog->RequestShow();
+    }
+}
+
+void GMgr::VibrateHelium() { Throttled(nextVibrationHelium, 0.2f, 0.4f, 0.4f); }
+void GMgr::VibrateFly() { Throttled(nextVibrationFly, 0.15f, 0.6f, 0.6f); }
+void GMgr::VibrateFinishMultiplier() { Throttled(nextFinishMultiplierVibration, 0.12f, 0.6f, 0.6f); }
+
+} // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "finish/AB52Finish.h"
+
+namespace engine {
+class Spline;
+}
+
+namespace game {
+
+// The root of every level template: its track, its finish and its racer count.
+class Level : public engine::Behaviour<Level> {
+public:
+    engine::Ref<AB52Finish> finish;
+    engine::Ref<engine::Spline> spline;
+    // Its world height is the racers' starting height.
+    engine::Ref<engine::Transform> playerStartingYTransform;
+    // Racers, the player included: 1, 2 or 3.
+    int NumOfPlayers = 1;
+    // The level file it was read from, for the dump and error messages.
+    std::string sourceFile;
+
+    bool WantsTicks() const override { return false; }
+};
+
+} // namespace game

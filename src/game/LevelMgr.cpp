@@ -1,0 +1,243 @@
+#include "game/LevelMgr.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/BalloonPile.h"
+#include "game/Clonable.h"
+#include "game/GMgr.h"
+#include "game/TrackAccess.h"
+#include "engine/assets/Assets.h"
+#include "persistence/Storage.h"
+#include "player/PlayerController.h"
+#include "startup/ScreenLoadTransition.h"
+
+namespace game {
+namespace {
+
+void SetBodyMaterial(engine::Renderer* renderer, const Const::MaterialList& materials, std::size_t index) {
+    if (renderer == nullptr || index >= materials.size()) return;
+    // Bodies have three slots (skin, clothes, helmet); all take the lane's colour.
+    if (renderer->sharedMaterials.size() < 3) renderer->sharedMaterials.resize(3);
+    for (std::size_t slot = 0; slot < 3; ++slot) renderer->sharedMaterials[slot] = materials[index];
+}
+
+void SetPileMaterial(engine::Object& element, const Const::MaterialList& materials, std::size_t index) {
+    BalloonPile* pile = element.GetComponent<BalloonPile>();
+    if (pile == nullptr || index >= materials.size()) return;
+    pile->SetMaterial(materials[index].Get());
+}
+
+} // namespace
+
+LevelMgr::DeveloperOptions& LevelMgr::CommandLine() {
+    static DeveloperOptions options;
+    return options;
+}
+
+void LevelMgr::Awake() {
+    SceneSingleton<LevelMgr>::Awake();
+    if (IsDuplicate()) return;
+    const DeveloperOptions& dev = CommandLine();
+    if (!dev.testLevel.empty()) {
+        engine::Object* t = engine::Assets::Get("Levels/" + dev.testLevel);
+        if (t != nullptr && t->GetComponent<Level>() != nullptr) {
+            runTestLevel = true;
+            testLevel = t->GetComponent<Level>();
+        } else {
+            engine::Log::Error("--test-level: no level template named '" + dev.testLevel + "'");
+        }
+    }
+    if (dev.startSpecificLevelIndex) {
+        startFromSpecificLevelIndex = true;
+        startSpecificLevelIndex = *dev.startSpecificLevelIndex;
+    }
+    if (dev.levelTotalOverride) {
+        overrideLevelTotal = true;
+        levelTotalOverride = *dev.levelTotalOverride;
+    }
+}
+
+void LevelMgr::LoadLevel() { StartRoutine(LoadLevelCr(false)); }
+void LevelMgr::LoadNextLevel() { StartRoutine(LoadLevelCr(false)); }
+
+Level* LevelMgr::ChooseLevel(int n) const {
+    if (runTestLevel) return testLevel.Get();
+    if (startFromSpecificLevelIndex) {
+        if (Levels.empty()) return nullptr;
+        const int count = static_cast<int>(Levels.size());
+        return Levels[static_cast<std::size_t>((((n + startSpecificLevelIndex) % count) + count) % count)].Get();
+    }
+    if (n < 2) return n >= 0 && static_cast<std::size_t>(n) < Levels.size() ? Levels[static_cast<std::size_t>(n)].Get() : nullptr;
+    if (LoopedLevels.empty()) return nullptr;
+    return LoopedLevels[static_cast<std::size_t>((n - 2) % static_cast<int>(LoopedLevels.size()))].Get();
+}
+
+int LevelMgr::BackgroundVariantIndex(int n) {
+    if (n == 0) return 0;
+    const int m = (n + 1) % 5;
+    if (m == 0) return 1;
+    if (m == 1) return 0;
+    return 2;
+}
+
+bool LevelMgr::IsKeyLevel(int n) { return n >= 1 && (n + 1) % Storage::KEYS_LEVEL_FREQUENCY == 0; }
+
+const std::vector<float>& LevelMgr::LanePositions(int numOfPlayers) {
+    if (numOfPlayers == 2) return X_POSITIONS_2_PLAYERS;
+    if (numOfPlayers == 1) return X_POSITIONS_1_PLAYER;
+    return X_POSITIONS_3_PLAYERS;
+}
+
+void LevelMgr::PlaceKey(Level& level) {
+    std::vector<BalloonPile*> piles = level.GetObject()->GetComponentsInChildren<BalloonPile>();
+    if (piles.empty() || !keyCollectiblePrefab) return;
+    BalloonPile* first = piles.front();
+    engine::Object* key = GetWorld()->Instantiate(*keyCollectiblePrefab, level.transform());
+    key->transform()->SetPosition(first->transform()->Position() + kKeyOffset);
+    first->GetObject()->SetActive(false);
+}
+
+void LevelMgr::PlaceRacer(engine::Transform* racer, const Level& level, float laneX) {
+    if (racer == nullptr) return;
+    if (level.playerStartingYTransform) {
+        glm::vec3 p = racer->Position();
+        p.y = level.playerStartingYTransform->Position().y;
+        racer->SetPosition(p);
+    }
+    racer->SetLocalPosition({laneX, racer->LocalPosition().y, 0.0f});
+}
+
+void LevelMgr::ColourWorld(const Const::BGVariant& v) {
+    const Const::MaterialsRecord& m = Const::Materials();
+    if (m.water) m.water->SetColor("_Color", v.waterColor);
+    if (m.bgGradientMat) {
+        m.bgGradientMat->SetColor("_Color", v.bgGradient1);
+        m.bgGradientMat->SetColor("_Color2", v.bgGradient2);
+    }
+    if (m.ground) m.ground->SetColor("_Color", v.ground);
+}
+
+void LevelMgr::BuildLanes(Level& level, const Const::BGVariant& variant) {
+    // Collected once: the copies made below are never copied again.
+    const std::vector<Clonable*> sources = level.GetObject()->GetComponentsInChildren<Clonable>();
+    std::vector<engine::Ref<Clonable>> elements(sources.begin(), sources.end());
+    for (auto& e : elements)
+        if (e) SetPileMaterial(*e->GetObject(), variant.balloonMaterials, 0);
+    for (int i = 1; i < level.NumOfPlayers; ++i) {
+        for (auto& e : elements) {
+            if (!e) continue;
+            engine::Object* copy = GetWorld()->Instantiate(*e->GetObject(), level.transform());
+            copy->transform()->SetLocalPosition(e->transform()->LocalPosition());
+            copy->transform()->SetPosition(copy->transform()->Position() +
+                                           e->GetCloneDirectionVector() * (static_cast<float>(i) * kLaneSpacing));
+            SetPileMaterial(*copy, variant.balloonMaterials, static_cast<std::size_t>(i));
+        }
+    }
+}
+
+engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
+    ++buildCount_;
+    if (overrideLevelTotal) Storage::LevelTotal.SetValue(levelTotalOverride);
+    if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) {
+        if (firstLoad) cover->ShowImmediately();
+        else cover->Show();
+    }
+    co_await engine::Seconds(0.1f);
+    co_await engine::EndOfFrame();
+
+    // Tear down the old level and bring in the new one.
+    if (CurrentLevel) engine::Destroy(CurrentLevel->GetObject());
+    CurrentLevel.Reset();
+    PlayerController* player = PlayerController::Instance();
+    EnemyController* rivals[2] = {enemyController1.Get(), enemyController2.Get()};
+    if (player != nullptr) player->transform()->SetPosition(kParkingPosition);
+    for (EnemyController* r : rivals)
+        if (r != nullptr) r->transform()->SetPosition(kParkingPosition);
+
+    const int n = Storage::LevelTotal.Value();
+    Level* chosen = ChooseLevel(n);
+    if (chosen == nullptr) {
+        engine::Log::Error("No level template for level total " + std::to_string(n) +
+                           " (the level lists need two introductory levels and one looped level)");
+        co_return;
+    }
+    engine::Object* made = GetWorld()->Instantiate(*chosen->GetObject(), levelParent.Get());
+    engine::Ref<Level> level = made->GetComponent<Level>();
+    CurrentLevel = level;
+    const std::vector<float>& lanes = LanePositions(level->NumOfPlayers);
+    if (IsKeyLevel(n)) PlaceKey(*level);
+    if (level->finish) level->finish->GetObject()->SetActive(false);
+    if (player != nullptr) {
+        track::SetEnabled(player->splineController, true);
+        track::Attach(player->splineController, level->spline);
+    }
+    for (EnemyController* r : rivals) {
+        if (r == nullptr) continue;
+        track::SetEnabled(r->splineController, true);
+        track::Attach(r->splineController, level->spline);
+    }
+    co_await engine::EndOfFrame();
+    if (!level) co_return;
+
+    // Put the racers on the new track; the followers have taken it by now.
+    auto onTrack = [](const track::FollowerRef& follower, engine::Transform* racer) {
+        track::SetDistance(follower, kStartDistance);
+        if (racer != nullptr) racer->SetLocalPosition({0.0f, racer->LocalPosition().y, 0.0f});
+    };
+    player = PlayerController::Instance();
+    if (player != nullptr) onTrack(player->splineController, player->transform());
+    for (EnemyController* r : {enemyController1.Get(), enemyController2.Get()})
+        if (r != nullptr) onTrack(r->splineController, r->transform());
+    co_await engine::EndOfFrame();
+    if (!level) co_return;
+
+    // Place, colour and announce.
+    if (level->finish) level->finish->GetObject()->SetActive(true);
+    player = PlayerController::Instance();
+    if (player != nullptr) {
+        PlaceRacer(player->transform(), *level, lanes[0]);
+        player->ResetState();
+    }
+    EnemyController* rival1 = enemyController1.Get();
+    EnemyController* rival2 = enemyController2.Get();
+    if (level->NumOfPlayers > 1 && rival1 != nullptr) {
+        PlaceRacer(rival1->transform(), *level, lanes[1]);
+        rival1->ResetState();
+    }
+    if (level->NumOfPlayers > 2 && rival2 != nullptr) {
+        PlaceRacer(rival2->transform(), *level, lanes[2]);
+        rival2->ResetState();
+    }
+    for (EnemyController* r : {rival1, rival2})
+        if (r != nullptr && r->enemyPumpController) r->enemyPumpController->SetAmount(0.1f);
+
+    CurrentBGVariantIndex = BackgroundVariantIndex(n);
+    const auto& variants = Const::Colors().bgVariants;
+    if (static_cast<std::size_t>(CurrentBGVariantIndex) < variants.size()) {
+        CurrentBGVariant = variants[static_cast<std::size_t>(CurrentBGVariantIndex)];
+        ColourWorld(CurrentBGVariant);
+    }
+    if (rival1 != nullptr) rival1->GetObject()->SetActive(level->NumOfPlayers >= 2);
+    if (rival2 != nullptr) rival2->GetObject()->SetActive(level->NumOfPlayers >= 3);
+    if (player != nullptr) SetBodyMaterial(player->bodyMeshRenderer.Get(), CurrentBGVariant.bodyMaterials, 0);
+    if (rival1 != nullptr) SetBodyMaterial(rival1->bodyMeshRenderer.Get(), CurrentBGVariant.bodyMaterials, 1);
+    if (rival2 != nullptr) SetBodyMaterial(rival2->bodyMeshRenderer.Get(), CurrentBGVariant.bodyMaterials, 2);
+    BuildLanes(*level, CurrentBGVariant);
+
+    if (player != nullptr) player->StartingAbsolutePos = track::Distance(player->splineController);
+    for (EnemyController* r : {rival1, rival2})
+        if (r != nullptr) r->StartingAbsolutePos = track::Distance(r->splineController);
+    LastControlPointAbsolutePos = track::Length(level->spline);
+
+    GMgr::NoteHook("OnBeforeLevelLoaded");
+    GMgr::OnBeforeLevelLoaded.Raise();
+    GMgr::NoteHook("OnLevelLoaded");
+    GMgr::OnLevelLoaded.Raise();
+    GMgr::NoteHook("AfterLevelLoad");
+    GMgr::AfterLevelLoad.Raise();
+    firstLoad = false;
+    co_await engine::EndOfFrame();
+    if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) cover->Hide();
+}
+
+} // namespace game

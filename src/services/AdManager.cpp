@@ -1,0 +1,21 @@
+#include "services/AdManager.h"
+
+#include "engine/core/Log.h"
+#include "persistence/DDOL.h"
+
+namespace game {
+
+void AdManager::Awake() {
+    SceneSingleton<AdManager>::Awake();
+    if (IsDuplicate()) return;
+    engine::DontDestroyOnLoad(GetObject());
+}
+
+void AdManager::RequestBanner() { bannerRequested_ = true; }
+
+void AdManager::ToggleBanner(bool show) {
+    engine::Log::Info(std::string("ToggleBanner: ") + (show ? "True" : "False"));
+    bannerShown_ = show;
+}
+
+} // namespace game

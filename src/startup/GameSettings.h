@@ -1,0 +1,17 @@
+#pragma once
+#include "persistence/SceneSingleton.h"
+
+namespace game {
+
+// The sound and vibration switches in memory; the haptics read VibrationEnabled.
+class GameSettings : public engine::Behaviour<GameSettings, SceneSingleton<GameSettings>> {
+public:
+    bool SoundEnabled = true;
+    bool VibrationEnabled = true;
+
+    void Awake() override;
+    // Opens the settings dialog (it arrives with the settings screen).
+    void OpenSettingsDialog();
+};
+
+} // namespace game
