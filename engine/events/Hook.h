@@ -65,7 +65,14 @@ public:
 
     void Raise(Args... args) {
         if (entries_.empty()) return;
-        ++raising_;
+        // A handler that throws must not leave the hook believing it is still raising.
+        struct RaiseScope {
+            Hook* hook;
+            explicit RaiseScope(Hook* h) : hook(h) { ++hook->raising_; }
+            ~RaiseScope() {
+                if (--hook->raising_ == 0) hook->Compact();
+            }
+        } scope(this);
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].removed) continue;
@@ -76,7 +83,6 @@ public:
             // A deque never moves its elements on push_back, so the handler may subscribe others.
             entries_[i].fn(args...);
         }
-        if (--raising_ == 0) Compact();
     }
 
     std::size_t Count() const {

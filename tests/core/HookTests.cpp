@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "TestSupport.h"
 #include "engine/events/Hook.h"
 
@@ -120,6 +122,24 @@ TEST_F(HookTest, TaggedCallablesDieWithTheirOwner) {
     test::Frames(w, 1);
     h.Raise(3);
     EXPECT_EQ(sum, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HookExceptions, AThrowingHandlerLeavesTheHookUsable) {
+    engine::Hook<> h;
+    int calls = 0;
+    struct Owner {} owner;
+    h.AddFn(&owner, 1, [] { throw std::runtime_error("boom"); });
+    h.AddFn(&owner, 2, [&] { ++calls; });
+    EXPECT_THROW(h.Raise(), std::runtime_error);
+    h.RemoveFn(&owner, 1);
+    h.Raise();
+    EXPECT_EQ(calls, 1);
+    h.Clear();
+    EXPECT_EQ(h.Count(), 0u);
 }
 
 } // namespace
