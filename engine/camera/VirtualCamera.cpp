@@ -10,7 +10,12 @@
 namespace engine {
 
 namespace {
-float Follow(float dt, float damping) { return damping <= 0 || dt <= 0 ? (dt <= 0 ? 0.0f : 1.0f) : 1.0f - std::exp(-dt / damping); }
+// Share of the remaining gap closed this frame, for a damping time constant.
+float DampFactor(float dt, float damping) {
+    if (damping <= 0) return 1.0f;
+    if (dt <= 0) return 0.0f;
+    return 1.0f - std::exp(-dt / damping);
+}
 
 glm::quat Heading(const glm::quat& q) {
     glm::vec3 f = q * glm::vec3(0, 0, 1);
@@ -41,7 +46,7 @@ void VirtualCamera::UpdateState(float dt) {
         else if (binding == FollowBinding::Target) offset = target->Rotation() * offset;
         const glm::vec3 desired = target->Position() + offset;
         const bool jump = glm::length(desired - state_.position) > teleportDistance;
-        position = snap || jump ? desired : glm::mix(state_.position, desired, Follow(dt, positionDamping));
+        position = snap || jump ? desired : glm::mix(state_.position, desired, DampFactor(dt, positionDamping));
     }
     if (Transform* target = LookAt.Get()) {
         const glm::vec3 aim = target->TransformPoint(lookAtOffset) - (Follow ? position : self->Position());
@@ -49,7 +54,7 @@ void VirtualCamera::UpdateState(float dt) {
             const glm::vec3 dir = glm::normalize(aim);
             const glm::vec3 up = std::fabs(dir.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
             const glm::quat desired = glm::quatLookAtLH(dir, up);
-            rotation = snap ? desired : glm::slerp(state_.rotation, desired, Follow(dt, rotationDamping));
+            rotation = snap ? desired : glm::slerp(state_.rotation, desired, DampFactor(dt, rotationDamping));
         }
     }
     state_.position = position;
