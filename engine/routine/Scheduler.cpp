@@ -113,8 +113,10 @@ void RoutineScheduler::Resume(RoutineState& s) {
 }
 
 void RoutineScheduler::Collect() {
-    auto it = std::remove_if(states_.begin(), states_.end(), [](const std::unique_ptr<RoutineState>& s) {
-        return (s->done || s->stopped) && !s->running;
+    // stable_partition, not remove_if: remove_if leaves the removed slots moved-from
+    // (null), and their coroutine frames must still be destroyed below.
+    auto it = std::stable_partition(states_.begin(), states_.end(), [](const std::unique_ptr<RoutineState>& s) {
+        return !((s->done || s->stopped) && !s->running);
     });
     for (auto j = it; j != states_.end(); ++j)
         if ((*j)->top) (*j)->top.destroy();

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
 #include "finish/AB52Finish.h"
@@ -21,6 +24,9 @@ public:
     int NumOfPlayers = 1;
     // The level file it was read from, for the dump and error messages.
     std::string sourceFile;
+    // The track's control points, in the level's space, and the object carrying the spline.
+    std::vector<glm::vec3> trackPoints;
+    engine::Ref<engine::Object> trackObject;
 
     bool WantsTicks() const override { return false; }
 };

@@ -5,6 +5,7 @@
 #include "game/BalloonPile.h"
 #include "game/Clonable.h"
 #include "game/GMgr.h"
+#include "game/LevelFile.h"
 #include "game/TrackAccess.h"
 #include "engine/assets/Assets.h"
 #include "persistence/Storage.h"
@@ -227,7 +228,7 @@ engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
     if (player != nullptr) player->StartingAbsolutePos = track::Distance(player->splineController);
     for (EnemyController* r : {rival1, rival2})
         if (r != nullptr) r->StartingAbsolutePos = track::Distance(r->splineController);
-    LastControlPointAbsolutePos = track::Length(level->spline);
+    LastControlPointAbsolutePos = level->spline ? track::Length(level->spline) : LevelFile::TrackLength(level->trackPoints);
 
     GMgr::NoteHook("OnBeforeLevelLoaded");
     GMgr::OnBeforeLevelLoaded.Raise();

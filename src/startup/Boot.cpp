@@ -1,15 +1,133 @@
 #include "startup/Boot.h"
 
+#include <filesystem>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "content/Scenes.h"
+#include "engine/app/Dump.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/PublisherSdk.h"
+#include "game/GMgr.h"
+#include "game/LevelMgr.h"
+#include "persistence/Const.h"
+#include "player/PlayerController.h"
+#include "startup/InitialScript.h"
+#include "startup/LoadingCanvas.h"
 
 namespace game {
+namespace {
+
+struct CommandLine {
+    double publisherReadyDelay = 0;
+    std::string testLevel;
+    int startLevelIndex = 0;
+    bool startLevelIndexGiven = false;
+    int levelTotal = 0;
+    bool levelTotalGiven = false;
+    bool verbose = false;
+};
+
+CommandLine& Cli() {
+    static CommandLine c;
+    return c;
+}
+
+nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+} // namespace
+
+LevelIndex& LevelLists() {
+    static LevelIndex index;
+    return index;
+}
+
+bool LoadContent(engine::World& world, std::string* error) {
+    const std::string contentDir =
+        engine::Application::contentDir().empty() ? std::string(HD_SOURCE_DATA_DIR) : engine::Application::contentDir();
+    if (Const::Load((std::filesystem::path(contentDir) / "config" / "const.json").string(), error, &world) == nullptr)
+        return false;
+    content::RegisterTemplates();
+    if (!LevelFile::LoadFolder((std::filesystem::path(contentDir) / "levels").string(), &LevelLists(), error)) return false;
+    content::RegisterScenes();
+    return true;
+}
+
+void AddDumpSections() {
+    engine::Dump::AddSection("gameManager", [] {
+        nlohmann::json j = nlohmann::json::object();
+        j["hooks"] = GMgr::HookHistory();
+        if (GMgr* g = GMgr::Instance()) {
+            j["Game_Running"] = g->Game_Running;
+            j["GameRunningTime"] = g->GameRunningTime;
+            j["CollectedGems"] = g->CollectedGems();
+            j["BeforeBattleCollectedGems"] = g->BeforeBattleCollectedGems;
+            j["CollectedHeliumThisRound"] = g->CollectedHeliumThisRound;
+            j["FlyDistanceThisRound"] = g->FlyDistanceThisRound;
+            j["KeyCollectedOnThisLevel"] = g->KeyCollectedOnThisLevel;
+        }
+        j["scene"] = engine::World::Current() ? engine::World::Current()->Scenes().ActiveSceneName() : "";
+        return j;
+    });
+    engine::Dump::AddSection("level", [] {
+        nlohmann::json j = nlohmann::json::object();
+        LevelMgr* lm = LevelMgr::Instance();
+        if (lm == nullptr) return j;
+        j["builds"] = lm->BuildCount();
+        j["backgroundVariant"] = lm->CurrentBGVariantIndex;
+        j["trackLength"] = lm->LastControlPointAbsolutePos;
+        if (Level* level = lm->CurrentLevel.Get()) {
+            j["template"] = level->GetObject()->name;
+            j["file"] = level->sourceFile;
+            j["racers"] = level->NumOfPlayers;
+            bool key = false;
+            for (engine::Transform* child : level->transform()->Children())
+                if (child->GetObject()->name == "KeyCollectible") key = true;
+            j["key"] = key;
+        }
+        nlohmann::json racers = nlohmann::json::array();
+        if (PlayerController* p = PlayerController::Instance())
+            racers.push_back({{"name", "Player"}, {"position", Vec(p->transform()->Position())}, {"active", p->GetObject()->ActiveInHierarchy()}});
+        for (EnemyController* r : {lm->enemyController1.Get(), lm->enemyController2.Get()})
+            if (r != nullptr)
+                racers.push_back({{"name", r->GetObject()->name}, {"position", Vec(r->transform()->Position())},
+                                  {"active", r->GetObject()->ActiveInHierarchy()}});
+        j["racers"] = racers;
+        return j;
+    });
+    engine::Dump::AddSection("saved", [] {
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto& e : engine::Prefs::Store().Entries())
+            std::visit([&](const auto& v) { j[e.key] = v; }, e.value);
+        return j;
+    });
+    engine::Dump::AddSection("loading", [] { return LoadingCanvas::History(); });
+}
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
-    if (!engine::SceneManager::Exists(kFirstSceneName)) {
-        engine::SceneManager::Register(kFirstSceneName, [](engine::World& w) { w.CreateObject("Main Camera"); });
+    engine::Prefs::OpenDefault();
+    world.GetSystem<engine::MainThreadDispatchSystem>();
+
+    const CommandLine& cli = Cli();
+    engine::PublisherSdk::DefaultSettings().readyDelaySeconds = cli.publisherReadyDelay;
+    InitialScript::ForceLogOn = cli.verbose;
+    LevelMgr::DeveloperOptions& dev = LevelMgr::CommandLine();
+    dev.testLevel = cli.testLevel;
+    if (cli.startLevelIndexGiven) dev.startSpecificLevelIndex = cli.startLevelIndex;
+    if (cli.levelTotalGiven) dev.levelTotalOverride = cli.levelTotal;
+
+    std::string error;
+    if (!LoadContent(world, &error)) {
+        engine::Log::Error("The game's content could not be loaded: " + error);
+        return false;
     }
+    AddDumpSections();
     world.Scenes().LoadSceneNow(kFirstSceneName);
     return true;
 }
@@ -17,6 +135,20 @@ bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
 engine::App::Game MakeGame() {
     engine::App::Game g;
     g.title = "Helium Dash";
+    g.addOptions = [](CLI::App& app) {
+        CommandLine& c = Cli();
+        app.add_option("--publisher-ready-delay", c.publisherReadyDelay,
+                       "Seconds before the publisher SDK reports ready (shows the waiting screen)")
+            ->check(CLI::NonNegativeNumber);
+        app.add_option("--test-level", c.testLevel, "Developer: always build this level (a file name in data/levels)");
+        app.add_option("--start-level-index", c.startLevelIndex,
+                       "Developer: pick introductory levels with this offset")
+            ->each([&c](const std::string&) { c.startLevelIndexGiven = true; });
+        app.add_option("--level-total", c.levelTotal, "Developer: overwrite the saved level count before every build")
+            ->check(CLI::NonNegativeNumber)
+            ->each([&c](const std::string&) { c.levelTotalGiven = true; });
+        app.add_flag("--verbose", c.verbose, "Keep the game's log on even when developer mode is off");
+    };
     g.start = Boot;
     return g;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/App.h"
+#include "game/LevelFile.h"
 
 namespace game {
 
@@ -10,5 +11,14 @@ inline constexpr const char* kFirstSceneName = "Brelok_FirstScene";
 bool Boot(engine::World& world, const engine::AppOptions& options);
 // The program description: title, extra command-line options, start.
 engine::App::Game MakeGame();
+
+// The level lists read from data/levels/index.json at start-up.
+LevelIndex& LevelLists();
+// Loads the configuration asset and the level files and registers scenes and
+// templates; everything Boot does except opening the store and the first scene.
+// Tests call it with their own world.
+bool LoadContent(engine::World& world, std::string* error);
+// Adds the dump sections of the game (game manager, level, saved state, loading).
+void AddDumpSections();
 
 } // namespace game

@@ -1,0 +1,301 @@
+#include "content/Scenes.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/BalloonPile.h"
+#include "game/Clonable.h"
+#include "game/Decorations.h"
+#include "game/GMgr.h"
+#include "game/GamePool.h"
+#include "game/LevelMgr.h"
+#include "game/MenuPool.h"
+#include "game/TimedPoolEffects.h"
+#include "player/PlayerController.h"
+#include "player/PumpController.h"
+#include "rivals/EnemyController.h"
+#include "services/AdManager.h"
+#include "startup/AppMgr.h"
+#include "startup/AspectRatioScaler.h"
+#include "startup/BrelokGARemoteConfig.h"
+#include "startup/Boot.h"
+#include "startup/DeveloperTools.h"
+#include "startup/FBMgr.h"
+#include "startup/GAMgr.h"
+#include "startup/GameSettings.h"
+#include "startup/InitialScript.h"
+#include "startup/LoadingCanvas.h"
+#include "startup/LoadingSpinner.h"
+#include "startup/ResolutionScript.h"
+#include "startup/ScreenLoadTransition.h"
+#include "ui/DialogMgr.h"
+#include "ui/UIMgr.h"
+
+namespace game::content {
+namespace {
+
+using engine::Object;
+using engine::World;
+
+// Objects are made inactive, filled in, then switched on, so that a component's
+// Awake already sees the references the scene data gives it.
+Object* Make(World& w, const char* name, engine::Transform* parent = nullptr) {
+    Object* o = w.CreateObject(name, parent);
+    o->SetActive(false);
+    return o;
+}
+
+engine::ui::RectTransform* Rect(Object* o) {
+    auto* r = o->GetComponent<engine::ui::RectTransform>();
+    return r != nullptr ? r : o->AddComponent<engine::ui::RectTransform>();
+}
+
+Object* MakeCanvas(World& w, const char* name, int sortingOrder) {
+    Object* o = Make(w, name);
+    Rect(o);
+    auto* canvas = o->AddComponent<engine::ui::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    o->AddComponent<engine::ui::GraphicRaycaster>();
+    return o;
+}
+
+void BuildLoadingCanvas(World& w) {
+    Object* root = MakeCanvas(w, "LoadingCanvas", 100);
+    auto* loading = root->AddComponent<LoadingCanvas>();
+    Object* bg = w.CreateObject("Background", root->transform());
+    Rect(bg)->Stretch();
+    bg->AddComponent<engine::ui::Image>()->color = {0.16f, 0.55f, 0.95f, 1.0f};
+
+    Object* barBack = w.CreateObject("BarBack", root->transform());
+    Rect(barBack)->SetSizeDelta({700, 50});
+    Rect(barBack)->SetAnchoredPosition({0, -500});
+    barBack->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 0.35f};
+    Object* fill = w.CreateObject("Fill", barBack->transform());
+    Rect(fill)->Stretch();
+    auto* fillImage = fill->AddComponent<engine::ui::Image>();
+    fillImage->type = engine::ui::Image::Type::Filled;
+    fillImage->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+    fillImage->fillAmount = 0;
+    loading->fill = fillImage;
+
+    Object* text = w.CreateObject("Text", root->transform());
+    Rect(text)->SetSizeDelta({800, 80});
+    Rect(text)->SetAnchoredPosition({0, -420});
+    auto* label = text->AddComponent<engine::ui::Text>();
+    label->fontSize = 54;
+    label->alignment = engine::ui::TextAnchor::MiddleCenter;
+    loading->text = label;
+
+    Object* spinner = w.CreateObject("Spinner", root->transform());
+    Rect(spinner)->SetSizeDelta({90, 90});
+    Rect(spinner)->SetAnchoredPosition({0, -640});
+    spinner->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 0.9f};
+    spinner->AddComponent<LoadingSpinner>();
+    root->SetActive(true);
+}
+
+void BuildFirstScene(World& w) {
+    Object* camera = Make(w, "Main Camera");
+    camera->tag = "MainCamera";
+    auto* cam = camera->AddComponent<engine::Camera>();
+    camera->SetActive(true);
+
+    if (LoadingCanvas::Instance() == nullptr) BuildLoadingCanvas(w);
+
+    // The developer panel stays off in the scene data; the stored flag switches it on.
+    Object* panel = MakeCanvas(w, "DeveloperTools", 200);
+    auto* tools = panel->AddComponent<DeveloperTools>();
+    Object* buttons = w.CreateObject("Buttons", panel->transform());
+    Rect(buttons);
+    w.CreateObject("ToggleButton", panel->transform());
+    w.CreateObject("DeleteAllButton", buttons->transform());
+    Object* events = w.CreateObject("EventSystem", panel->transform());
+    tools->buttonsWrapper = buttons;
+    tools->eventSystem = events;
+
+    Object* confirm = Make(w, "DeveloperConfirmationButton");
+
+    Object* script = Make(w, "ResolutionScript");
+    auto* resolution = script->AddComponent<ResolutionScript>();
+    resolution->developerPanel = panel;
+    resolution->developerConfirmationButton = confirm;
+    resolution->currentCamera = cam;
+    script->SetActive(true);
+}
+
+void BuildSecondScene(World& w) {
+    Object* camera = Make(w, "Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+    camera->SetActive(true);
+    Make(w, "EventSystem")->SetActive(true);
+
+    Object* remote = Make(w, "BrelokGARemoteConfig");
+    remote->AddComponent<BrelokGARemoteConfig>();
+    remote->SetActive(true);
+    Object* ga = Make(w, "GameAnalytics");
+    ga->AddComponent<GAMgr>();
+    ga->SetActive(true);
+    Object* fb = Make(w, "FBMgr");
+    fb->AddComponent<FBMgr>();
+    fb->SetActive(true);
+    Object* app = Make(w, "AppMgr");
+    app->AddComponent<AppMgr>();
+    app->SetActive(true);
+    if (AdManager::Instance() == nullptr) {
+        Object* ads = Make(w, "AdManager");
+        ads->AddComponent<AdManager>();
+        ads->SetActive(true);
+    }
+    Object* initial = Make(w, "InitialScript");
+    initial->AddComponent<InitialScript>();
+    initial->SetActive(true);
+}
+
+// A racer: the track follower above, the character below it (moved up and down in
+// local space), its body a three-slot renderer.
+Object* MakeRacer(World& w, const char* trackName, const char* name, engine::Renderer** body) {
+    Object* track = Make(w, trackName);
+    Object* racer = w.CreateObject(name, track->transform());
+    Object* bodyObj = w.CreateObject("Body", racer->transform());
+    bodyObj->transform()->SetLocalPosition({0, 0.9f, 0});
+    auto* r = bodyObj->AddComponent<engine::SkinnedMeshRenderer>();
+    r->sharedMesh = engine::Mesh::Primitive(engine::PrimitiveType::Capsule);
+    r->sharedMaterials.resize(3);
+    *body = r;
+    return racer;
+}
+
+void BuildMainScene(World& w) {
+    Object* camera = Make(w, "Main Camera");
+    camera->tag = "MainCamera";
+    auto* cam = camera->AddComponent<engine::Camera>();
+    camera->transform()->SetLocalPosition({0, 6, -10});
+    camera->transform()->SetLocalEulerAngles({20, 0, 0});
+    camera->SetActive(true);
+
+    Object* settings = Make(w, "GameSettings");
+    settings->AddComponent<GameSettings>();
+    settings->SetActive(true);
+
+    Object* bg = Make(w, "BG");
+    Object* gradient = w.CreateObject("BGQuadGradient", bg->transform());
+    gradient->AddComponent<engine::GradientBackground>();
+    bg->SetActive(true);
+
+    Object* levelParent = Make(w, "Level");
+    levelParent->SetActive(true);
+
+    engine::Renderer* body = nullptr;
+    Object* player = MakeRacer(w, "PlayerTrack", "Player", &body);
+    auto* pc = player->AddComponent<PlayerController>();
+    pc->bodyMeshRenderer = body;
+    player->AddComponent<PumpController>();
+    player->transform()->Parent()->GetObject()->SetActive(true);
+
+    EnemyController* rivals[2] = {};
+    const char* names[2][2] = {{"Rival1Track", "Rival1"}, {"Rival2Track", "Rival2"}};
+    for (int i = 0; i < 2; ++i) {
+        Object* rival = MakeRacer(w, names[i][0], names[i][1], &body);
+        rivals[i] = rival->AddComponent<EnemyController>();
+        rivals[i]->bodyMeshRenderer = body;
+        rivals[i]->enemyPumpController = rival->AddComponent<EnemyPumpController>();
+        rival->transform()->Parent()->GetObject()->SetActive(true);
+    }
+
+    Object* hud = MakeCanvas(w, "MainCanvas", 10);
+    hud->AddComponent<UIMgr>()->MainCanvas = hud;
+    hud->SetActive(true);
+    Object* dialogs = MakeCanvas(w, "DialogCanvas", 20);
+    dialogs->AddComponent<DialogMgr>()->currentCanvas = dialogs->transform();
+    dialogs->SetActive(true);
+
+    Object* cover = MakeCanvas(w, "ScreenLoadTransition", 50);
+    Object* coverImage = w.CreateObject("Cover", cover->transform());
+    Rect(coverImage)->Stretch();
+    coverImage->AddComponent<engine::ui::Image>()->color = {0.16f, 0.55f, 0.95f, 1.0f};
+    auto* transition = cover->AddComponent<ScreenLoadTransition>();
+    transition->canvasGroup = cover->AddComponent<engine::ui::CanvasGroup>();
+    cover->SetActive(true);
+
+    Object* pools = Make(w, "GamePool");
+    pools->AddComponent<GamePool>();
+    pools->SetActive(true);
+    Object* menuPool = Make(w, "MenuPool");
+    menuPool->AddComponent<MenuPool>();
+    menuPool->SetActive(true);
+
+    Object* levels = Make(w, "LevelMgr");
+    auto* lm = levels->AddComponent<LevelMgr>();
+    lm->levelParent = levelParent->transform();
+    lm->BGParent = bg;
+    lm->enemyController1 = rivals[0];
+    lm->enemyController2 = rivals[1];
+    if (engine::Assets::Exists("Pieces/KeyCollectible")) lm->keyCollectiblePrefab = engine::Assets::Get("Pieces/KeyCollectible");
+    auto levelRefs = [](const std::vector<std::string>& names) {
+        std::vector<engine::Ref<Level>> out;
+        for (const std::string& n : names)
+            if (Object* t = engine::Assets::Get("Levels/" + n))
+                if (Level* l = t->GetComponent<Level>()) out.emplace_back(l);
+        return out;
+    };
+    lm->Levels = levelRefs(LevelLists().levels);
+    lm->LoopedLevels = levelRefs(LevelLists().looped);
+    levels->SetActive(true);
+
+    Object* gm = Make(w, "GMgr");
+    auto* gmgr = gm->AddComponent<GMgr>();
+    gmgr->bgQuadGradient = gradient;
+    gmgr->mainCamera = cam;
+    gm->SetActive(true);
+}
+
+engine::MeshRenderer* AddMesh(Object* o, engine::PrimitiveType type) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Primitive(type);
+    return r;
+}
+
+} // namespace
+
+void RegisterScenes() {
+    engine::SceneManager::Register(kFirstSceneName, BuildFirstScene);
+    engine::SceneManager::Register("Brelok_SecondScene", BuildSecondScene);
+    engine::SceneManager::Register("Brelok_MainScene", BuildMainScene);
+}
+
+void RegisterTemplates() {
+    // Level pieces that level files place along the track.
+    engine::Assets::Register("Pieces/BalloonPile", [](Object& root) {
+        auto* pile = root.AddComponent<BalloonPile>();
+        for (int i = 0; i < 3; ++i) {
+            Object* b = root.GetWorld()->CreateObject("Balloon" + std::to_string(i), root.transform());
+            b->transform()->SetLocalPosition({(static_cast<float>(i) - 1.0f) * 0.4f, 0.5f, 0});
+            b->transform()->SetLocalScale(glm::vec3(0.45f));
+            pile->mrs.emplace_back(AddMesh(b, engine::PrimitiveType::Sphere));
+        }
+    });
+    engine::Assets::Register("Pieces/Block", [](Object& root) { AddMesh(&root, engine::PrimitiveType::Box); });
+    engine::Assets::Register("Pieces/KeyCollectible", [](Object& root) {
+        root.transform()->SetLocalScale(glm::vec3(0.5f));
+        AddMesh(&root, engine::PrimitiveType::Gem);
+        root.AddComponent<GemAnimation>()->isRotating = true;
+    });
+
+    // Pooled world effects.
+    engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {
+        root.AddComponent<PopParticlePool>()->LifeTime = 1.0f;
+    });
+    engine::Assets::Register("GamePoolPrefabs/SmokeExplosionPool", [](Object& root) {
+        root.AddComponent<SmokeExplosionPool>()->LifeTime = 1.0f;
+    });
+}
+
+} // namespace game::content

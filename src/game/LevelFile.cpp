@@ -1,0 +1,230 @@
+#include "game/LevelFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "finish/AB52Finish.h"
+#include "game/Level.h"
+
+namespace game {
+namespace {
+
+struct Bad {
+    std::string field;
+    std::string expected;
+};
+
+float Number(const nlohmann::json& j, const std::string& key, const std::string& at, float fallback, bool required) {
+    if (!j.contains(key)) {
+        if (required) throw Bad{at + key, "a number"};
+        return fallback;
+    }
+    if (!j[key].is_number()) throw Bad{at + key, "a number"};
+    return j[key].get<float>();
+}
+
+glm::vec3 Vec3(const nlohmann::json& v, const std::string& at) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        throw Bad{at, "an array of three numbers"};
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+const std::map<std::string, CloneDirection>& Directions() {
+    static const std::map<std::string, CloneDirection> d{{"FORWARD", CloneDirection::FORWARD}, {"BACK", CloneDirection::BACK},
+                                                         {"LEFT", CloneDirection::LEFT},       {"RIGHT", CloneDirection::RIGHT},
+                                                         {"UP", CloneDirection::UP},           {"DOWN", CloneDirection::DOWN}};
+    return d;
+}
+
+std::vector<std::string> Names(const nlohmann::json& doc, const std::string& key, std::size_t minimum) {
+    if (!doc.contains(key) || !doc[key].is_array()) throw Bad{key, "an array of level names"};
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < doc[key].size(); ++i) {
+        if (!doc[key][i].is_string()) throw Bad{key + "[" + std::to_string(i) + "]", "a level name"};
+        out.push_back(doc[key][i].get<std::string>());
+    }
+    if (out.size() < minimum) throw Bad{key, "at least " + std::to_string(minimum) + " level names"};
+    return out;
+}
+
+bool Fail(const std::string& source, const Bad& b, std::string* error) {
+    const std::string msg = source + ": field '" + b.field + "': expected " + b.expected;
+    engine::Log::Error(msg);
+    if (error != nullptr) *error = msg;
+    return false;
+}
+
+} // namespace
+
+bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error) {
+    LevelData d;
+    d.source = source;
+    try {
+        if (!doc.is_object()) throw Bad{"(document)", "an object"};
+        if (doc.contains("players")) {
+            if (!doc["players"].is_number_integer() || doc["players"].get<int>() < 1 || doc["players"].get<int>() > 3)
+                throw Bad{"players", "1, 2 or 3"};
+            d.players = doc["players"].get<int>();
+        }
+        d.startHeight = Number(doc, "startHeight", "", 0, false);
+        if (!doc.contains("track") || !doc["track"].is_array() || doc["track"].size() < 2)
+            throw Bad{"track", "an array of at least two points [x, y, z]"};
+        for (std::size_t i = 0; i < doc["track"].size(); ++i)
+            d.track.push_back(Vec3(doc["track"][i], "track[" + std::to_string(i) + "]"));
+        if (doc.contains("finish")) {
+            if (!doc["finish"].is_object()) throw Bad{"finish", "an object"};
+            d.finishDistance = Number(doc["finish"], "distance", "finish.", -1, true);
+        }
+        if (doc.contains("pieces")) {
+            if (!doc["pieces"].is_array()) throw Bad{"pieces", "an array"};
+            for (std::size_t i = 0; i < doc["pieces"].size(); ++i) {
+                const auto& p = doc["pieces"][i];
+                const std::string at = "pieces[" + std::to_string(i) + "].";
+                if (!p.is_object()) throw Bad{"pieces[" + std::to_string(i) + "]", "an object"};
+                LevelPiece piece;
+                if (!p.contains("template") || !p["template"].is_string())
+                    throw Bad{at + "template", "the name of a piece template"};
+                piece.templateName = p["template"].get<std::string>();
+                if (!engine::Assets::Exists("Pieces/" + piece.templateName))
+                    throw Bad{at + "template", "a known piece template, not '" + piece.templateName + "'"};
+                piece.distance = Number(p, "distance", at, 0, true);
+                piece.offset = Number(p, "offset", at, 0, false);
+                piece.height = Number(p, "height", at, 0, false);
+                if (p.contains("clone")) {
+                    const auto& c = p["clone"];
+                    auto it = c.is_string() ? Directions().find(c.get<std::string>()) : Directions().end();
+                    if (it == Directions().end()) throw Bad{at + "clone", "FORWARD, BACK, LEFT, RIGHT, UP or DOWN"};
+                    piece.clonable = true;
+                    piece.cloneDirection = it->second;
+                }
+                d.pieces.push_back(piece);
+            }
+        }
+    } catch (const Bad& b) {
+        return Fail(source, b, error);
+    }
+    d.name = std::filesystem::path(source).stem().string();
+    *out = std::move(d);
+    return true;
+}
+
+bool LevelFile::ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error) {
+    try {
+        if (!doc.is_object()) throw Bad{"(document)", "an object"};
+        out->levels = Names(doc, "levels", 2);
+        out->looped = Names(doc, "looped", 1);
+    } catch (const Bad& b) {
+        return Fail(source, b, error);
+    }
+    return true;
+}
+
+bool LevelFile::ReadFile(const std::string& path, nlohmann::json* doc, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        const std::string msg = path + ": cannot be read";
+        engine::Log::Error(msg);
+        if (error != nullptr) *error = msg;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        *doc = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        const std::string msg = path + ": not valid JSON (" + e.what() + ")";
+        engine::Log::Error(msg);
+        if (error != nullptr) *error = msg;
+        return false;
+    }
+    return true;
+}
+
+float LevelFile::TrackLength(const std::vector<glm::vec3>& track) {
+    float len = 0;
+    for (std::size_t i = 1; i < track.size(); ++i) len += glm::distance(track[i - 1], track[i]);
+    return len;
+}
+
+glm::vec3 LevelFile::PointAt(const std::vector<glm::vec3>& track, float distance, glm::vec3* forward) {
+    if (track.empty()) return glm::vec3(0.0f);
+    if (track.size() == 1) return track[0];
+    float left = std::max(0.0f, distance);
+    for (std::size_t i = 1; i < track.size(); ++i) {
+        const float seg = glm::distance(track[i - 1], track[i]);
+        if (left <= seg || i + 1 == track.size()) {
+            const glm::vec3 dir = seg > 0 ? (track[i] - track[i - 1]) / seg : glm::vec3(0, 0, 1);
+            if (forward != nullptr) *forward = dir;
+            return track[i - 1] + dir * std::min(left, seg);
+        }
+        left -= seg;
+    }
+    return track.back();
+}
+
+void LevelFile::Build(const LevelData& data, engine::Object& root) {
+    engine::World& world = *root.GetWorld();
+    Level* level = root.AddComponent<Level>();
+    level->NumOfPlayers = data.players;
+    level->sourceFile = data.source;
+    level->trackPoints = data.track;
+
+    engine::Object* start = world.CreateObject("PlayerStartingY", root.transform());
+    start->transform()->SetLocalPosition({0.0f, data.startHeight, 0.0f});
+    level->playerStartingYTransform = start->transform();
+
+    engine::Object* track = world.CreateObject("Track", root.transform());
+    level->trackObject = track;
+
+    const float finishAt = data.finishDistance >= 0 ? data.finishDistance : TrackLength(data.track);
+    engine::Object* finish = world.CreateObject("Finish", root.transform());
+    finish->transform()->SetLocalPosition(PointAt(data.track, finishAt));
+    level->finish = finish->AddComponent<AB52Finish>();
+    if (engine::Assets::Exists("Pieces/Finish"))
+        if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
+
+    for (const LevelPiece& p : data.pieces) {
+        engine::Object* t = engine::Assets::Get("Pieces/" + p.templateName);
+        if (t == nullptr) continue;
+        glm::vec3 fwd{0, 0, 1};
+        const glm::vec3 at = PointAt(data.track, p.distance, &fwd);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
+        engine::Object* piece = world.Instantiate(*t, root.transform());
+        piece->transform()->SetLocalPosition(at + right * p.offset + glm::vec3(0, p.height, 0));
+        piece->transform()->SetLocalRotation(glm::quatLookAtLH(fwd, glm::vec3(0, 1, 0)));
+        if (p.clonable) {
+            Clonable* c = piece->GetComponent<Clonable>();
+            if (c == nullptr) c = piece->AddComponent<Clonable>();
+            c->cloneDirection = p.cloneDirection;
+        }
+    }
+}
+
+bool LevelFile::LoadFolder(const std::string& dir, LevelIndex* index, std::string* error) {
+    nlohmann::json doc;
+    const std::string indexPath = (std::filesystem::path(dir) / "index.json").string();
+    if (!ReadFile(indexPath, &doc, error) || !ParseIndex(doc, indexPath, index, error)) return false;
+    std::vector<std::string> names = index->levels;
+    names.insert(names.end(), index->looped.begin(), index->looped.end());
+    std::map<std::string, bool> done;
+    for (const std::string& name : names) {
+        if (done[name]) continue;
+        done[name] = true;
+        const std::string path = (std::filesystem::path(dir) / (name + ".json")).string();
+        nlohmann::json level;
+        LevelData data;
+        if (!ReadFile(path, &level, error) || !Parse(level, path, &data, error)) return false;
+        engine::Assets::Register("Levels/" + name, [data](engine::Object& root) { Build(data, root); });
+    }
+    return true;
+}
+
+} // namespace game

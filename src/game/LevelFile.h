@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/Clonable.h"
+
+namespace game {
+
+// A level as written in data/levels/<name>.json (see data/levels/README.md).
+struct LevelPiece {
+    std::string templateName; // "Pieces/<templateName>"
+    float distance = 0;       // along the track
+    float offset = 0;         // sideways, + is right
+    float height = 0;         // above the track
+    bool clonable = false;    // a lane element, copied per extra racer
+    CloneDirection cloneDirection = CloneDirection::RIGHT;
+};
+
+struct LevelData {
+    std::string name;
+    std::string source;
+    int players = 1;
+    float startHeight = 0;
+    std::vector<glm::vec3> track;
+    float finishDistance = -1; // -1: at the end of the track
+    std::vector<LevelPiece> pieces;
+};
+
+struct LevelIndex {
+    std::vector<std::string> levels; // introductory, at least two
+    std::vector<std::string> looped; // at least one
+};
+
+class LevelFile {
+public:
+    // Parses one level document. On a bad file: false, and error says
+    // "<file>: field '<field>': expected <what>".
+    static bool Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error);
+    static bool ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error);
+    static bool ReadFile(const std::string& path, nlohmann::json* doc, std::string* error);
+
+    // Registers each level file of dir as the template "Levels/<file name>" and reads
+    // dir/index.json. Returns false (with the first error) when a listed level is
+    // missing or bad or the index is.
+    static bool LoadFolder(const std::string& dir, LevelIndex* index, std::string* error);
+
+    // Builds a level template's hierarchy under root.
+    static void Build(const LevelData& data, engine::Object& root);
+
+    // Position and facing along a polyline track at a distance (clamped to its ends).
+    static glm::vec3 PointAt(const std::vector<glm::vec3>& track, float distance, glm::vec3* forward = nullptr);
+    static float TrackLength(const std::vector<glm::vec3>& track);
+};
+
+} // namespace game
