@@ -40,6 +40,10 @@
 //   steps started keep running on their own to their end. Complete() runs every
 //   remaining step in order (callbacks included) before it returns. Kill(true)
 //   completes first, then kills.
+// - Sequence loops: Restart puts the nested tweens back to their start values (last
+//   first) and runs every step again; Yoyo plays the timeline backwards every other
+//   loop, running a callback each time the playhead crosses it; Incremental acts as
+//   Restart for sequences. A nested tween cannot loop forever (it counts as once).
 // - A finished tween is killed (auto-kill) unless SetAutoKill(false); handles of
 //   killed tweens read as inactive and ignore every call.
 // - Capacity: Tweens::SetCapacity(tweens, sequences) preallocates the pools; while
