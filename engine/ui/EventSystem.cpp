@@ -89,9 +89,9 @@ bool EventSystem::Execute(Object* target, EventTriggerType kind, PointerEventDat
 }
 
 Object* EventSystem::ExecuteHierarchy(Object* start, EventTriggerType kind, PointerEventData& data) {
-    Object* target = GetEventHandler(start, kind);
-    if (target != nullptr) Execute(target, kind, data);
-    return target;
+    Ref<Object> target(GetEventHandler(start, kind));
+    if (target) Execute(target.Get(), kind, data);
+    return target.Get(); // nullptr when a handler destroyed it
 }
 
 void EventSystem::SetSelectedGameObject(Object* object) {
@@ -123,31 +123,38 @@ void EventSystem::UpdateHover(Pointer& p, Object* hit) {
     p.data.pointerEnter = hit;
     for (Object* o : chain) {
         const bool was = std::any_of(old.begin(), old.end(), [&](const Ref<Object>& r) { return r.Get() == o; });
-        if (!was) Execute(o, EventTriggerType::PointerEnter, p.data);
+        if (!was) {
+            // A locked widget is not entered, so it never gets an exit without an enter;
+            // it is entered once its group lets it react again.
+            if (!GroupStateOf(o).interactable) continue;
+            Execute(o, EventTriggerType::PointerEnter, p.data);
+        }
         p.hovered.emplace_back(o);
     }
 }
 
-void EventSystem::Press(Pointer& p, Object* hit) {
+void EventSystem::Press(Pointer& p, Object* hitObject) {
     PointerEventData& d = p.data;
+    // Handlers may destroy what they were called on; every later use goes through a Ref.
+    const Ref<Object> hit(hitObject);
     d.eligibleForClick = true;
     d.delta = glm::vec2(0.0f);
     d.dragging = false;
     d.used = false;
     d.pressPosition = d.position;
 
-    Object* selectable = GetEventHandler(hit, EventTriggerType::Select);
+    Object* selectable = GetEventHandler(hit.Get(), EventTriggerType::Select);
     if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
 
-    Object* pressed = ExecuteHierarchy(hit, EventTriggerType::PointerDown, d);
-    if (pressed == nullptr) pressed = GetEventHandler(hit, EventTriggerType::PointerClick);
+    Object* pressed = ExecuteHierarchy(hit.Get(), EventTriggerType::PointerDown, d);
+    if (pressed == nullptr) pressed = GetEventHandler(hit.Get(), EventTriggerType::PointerClick);
     const float now = Time::UnscaledTime();
     if (pressed != nullptr && pressed == d.pointerPress.Get() && now - d.clickTime < 0.3f) ++d.clickCount;
     else d.clickCount = 1;
     d.clickTime = now;
     d.pointerPress = pressed;
     d.rawPointerPress = hit;
-    d.pointerDrag = GetEventHandler(hit, EventTriggerType::Drag);
+    d.pointerDrag = GetEventHandler(hit.Get(), EventTriggerType::Drag);
     if (Object* drag = d.pointerDrag.Get()) Execute(drag, EventTriggerType::InitializePotentialDrag, d);
 }
 
@@ -170,11 +177,12 @@ void EventSystem::ProcessDrag(Pointer& p) {
     if (d.delta != glm::vec2(0.0f)) Execute(drag, EventTriggerType::Drag, d);
 }
 
-void EventSystem::Release(Pointer& p, Object* hit, bool canceled) {
+void EventSystem::Release(Pointer& p, Object* hitObject, bool canceled) {
     PointerEventData& d = p.data;
+    const Ref<Object> hit(hitObject);
     Object* press = d.pointerPress.Get();
     if (press != nullptr) Execute(press, EventTriggerType::PointerUp, d);
-    Object* clickHandler = GetEventHandler(hit, EventTriggerType::PointerClick);
+    Object* clickHandler = GetEventHandler(hit.Get(), EventTriggerType::PointerClick);
     press = d.pointerPress.Get(); // the up handler may have destroyed it
     if (press != nullptr && press == clickHandler && d.eligibleForClick && !canceled)
         Execute(press, EventTriggerType::PointerClick, d);
@@ -200,17 +208,17 @@ void EventSystem::SampleInput() {
         if (fresh) p.data.pointerId = t.fingerId;
         p.data.delta = fresh ? glm::vec2(0.0f) : t.position - p.data.position;
         p.data.position = t.position;
-        Object* hit = ui.Raycast(t.position);
+        const Ref<Object> hit(ui.Raycast(t.position));
         if (t.phase == TouchPhase::Began) {
             p.data.delta = glm::vec2(0.0f);
-            UpdateHover(p, hit);
-            Press(p, hit);
+            UpdateHover(p, hit.Get());
+            Press(p, hit.Get());
         } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
-            UpdateHover(p, hit);
+            UpdateHover(p, hit.Get());
             ProcessDrag(p);
         } else {
             ProcessDrag(p);
-            Release(p, hit, t.phase == TouchPhase::Canceled);
+            Release(p, hit.Get(), t.phase == TouchPhase::Canceled);
             UpdateHover(p, nullptr);
             pointers_.erase(t.fingerId);
         }
@@ -237,13 +245,13 @@ void EventSystem::SampleInput() {
         const glm::vec2 pos = Input::MousePosition();
         p.data.delta = fresh ? glm::vec2(0.0f) : pos - p.data.position;
         p.data.position = pos;
-        Object* hit = ui.Raycast(pos);
-        UpdateHover(p, hit);
-        if (Input::GetMouseButtonDown(0)) Press(p, hit);
+        const Ref<Object> hit(ui.Raycast(pos));
+        UpdateHover(p, hit.Get());
+        if (Input::GetMouseButtonDown(0)) Press(p, hit.Get());
         else if (Input::GetMouseButton(0)) ProcessDrag(p);
         if (Input::GetMouseButtonUp(0)) {
             ProcessDrag(p);
-            Release(p, hit, false);
+            Release(p, hit.Get(), false);
         }
     }
 }

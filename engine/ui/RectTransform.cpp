@@ -38,10 +38,9 @@ void RectTransform::Sync() const {
     const glm::vec3 local = t->LocalPosition();
     const glm::vec2 ref = AnchorReference();
     const glm::vec2 xy(local.x, local.y);
-    if (!synced_ || xy != lastWritten_) {
+    if (xy != lastWritten_) {
         // Someone placed the Transform itself: that placement is the truth.
         anchored_ = xy - ref;
-        synced_ = true;
         lastWritten_ = xy;
         return;
     }

@@ -87,9 +87,9 @@ private:
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
+    // A new rectangle (or a template's, never laid out) starts at anchored (0, 0).
     mutable glm::vec2 anchored_{0.0f};
     mutable glm::vec2 lastWritten_{0.0f};
-    mutable bool synced_ = false;
     bool driven_ = false;
     glm::vec2 drivenSize_{0.0f};
 };

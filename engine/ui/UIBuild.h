@@ -44,6 +44,7 @@ Toggle* CreateToggle(Transform* parent, std::string name, glm::vec2 size, glm::v
 InputField* CreateInputField(Transform* parent, std::string name, glm::vec2 size, glm::vec2 anchoredPosition,
                              std::string placeholder, int fontSize = 40);
 // A masked pager viewport with a "Content" child; add pages under Content.
-HorizontalScrollSnap* CreatePager(Transform* parent, std::string name, glm::vec2 size, glm::vec2 anchoredPosition);
+HorizontalScrollSnap* CreatePager(Transform* parent, std::string name, glm::vec2 size,
+                                  glm::vec2 anchoredPosition = {0.0f, 0.0f});
 
 } // namespace engine::ui
