@@ -163,6 +163,8 @@ void BuildSecondScene(World& w) {
 // local space), its body a three-slot renderer.
 Object* MakeRacer(World& w, const char* trackName, const char* name, engine::Renderer** body) {
     Object* track = Make(w, trackName);
+    auto* follower = track->AddComponent<engine::SplineFollower>();
+    follower->SetEnabled(false);
     Object* racer = w.CreateObject(name, track->transform());
     Object* bodyObj = w.CreateObject("Body", racer->transform());
     bodyObj->transform()->SetLocalPosition({0, 0.9f, 0});
@@ -171,6 +173,10 @@ Object* MakeRacer(World& w, const char* trackName, const char* name, engine::Ren
     r->sharedMaterials.resize(3);
     *body = r;
     return racer;
+}
+
+engine::SplineFollower* FollowerOf(Object* racer) {
+    return racer->transform()->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
 }
 
 void BuildMainScene(World& w) {
@@ -197,6 +203,7 @@ void BuildMainScene(World& w) {
     Object* player = MakeRacer(w, "PlayerTrack", "Player", &body);
     auto* pc = player->AddComponent<PlayerController>();
     pc->bodyMeshRenderer = body;
+    pc->splineController = FollowerOf(player);
     player->AddComponent<PumpController>();
     player->transform()->Parent()->GetObject()->SetActive(true);
 
@@ -206,6 +213,7 @@ void BuildMainScene(World& w) {
         Object* rival = MakeRacer(w, names[i][0], names[i][1], &body);
         rivals[i] = rival->AddComponent<EnemyController>();
         rivals[i]->bodyMeshRenderer = body;
+        rivals[i]->splineController = FollowerOf(rival);
         rivals[i]->enemyPumpController = rival->AddComponent<EnemyPumpController>();
         rival->transform()->Parent()->GetObject()->SetActive(true);
     }

@@ -7,9 +7,7 @@
 #include "engine/core/Ref.h"
 #include "finish/AB52Finish.h"
 
-namespace engine {
-class Spline;
-}
+#include "engine/spline/Spline.h"
 
 namespace game {
 

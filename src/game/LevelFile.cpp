@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "finish/AB52Finish.h"
 #include "game/Level.h"
+#include "engine/spline/Spline.h"
 
 namespace game {
 namespace {
@@ -183,10 +184,13 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
 
     engine::Object* track = world.CreateObject("Track", root.transform());
     level->trackObject = track;
+    auto* spline = track->AddComponent<engine::Spline>();
+    spline->SetPoints(data.track);
+    level->spline = spline;
 
-    const float finishAt = data.finishDistance >= 0 ? data.finishDistance : TrackLength(data.track);
+    const float finishAt = data.finishDistance >= 0 ? data.finishDistance : spline->Length();
     engine::Object* finish = world.CreateObject("Finish", root.transform());
-    finish->transform()->SetLocalPosition(PointAt(data.track, finishAt));
+    finish->transform()->SetLocalPosition(spline->PositionAtDistance(finishAt));
     level->finish = finish->AddComponent<AB52Finish>();
     if (engine::Assets::Exists("Pieces/Finish"))
         if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
@@ -194,8 +198,9 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     for (const LevelPiece& p : data.pieces) {
         engine::Object* t = engine::Assets::Get("Pieces/" + p.templateName);
         if (t == nullptr) continue;
-        glm::vec3 fwd{0, 0, 1};
-        const glm::vec3 at = PointAt(data.track, p.distance, &fwd);
+        // The template sits at the origin, so the spline's world space is the level's space.
+        glm::vec3 fwd = spline->TangentAtDistance(p.distance);
+        const glm::vec3 at = spline->PositionAtDistance(p.distance);
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
         engine::Object* piece = world.Instantiate(*t, root.transform());
         piece->transform()->SetLocalPosition(at + right * p.offset + glm::vec3(0, p.height, 0));

@@ -1,13 +1,20 @@
 #include "game/TrackAccess.h"
 
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
 
-// The spline module is being connected; until then the racers keep their placement.
 namespace game::track {
 
-void Attach(const FollowerRef&, const SplineRef&) {}
-void SetEnabled(const FollowerRef&, bool) {}
-void SetDistance(const FollowerRef&, float) {}
-float Distance(const FollowerRef&) { return 0.0f; }
-float Length(const SplineRef&) { return 0.0f; }
+void Attach(const FollowerRef& follower, const SplineRef& spline) {
+    if (follower) follower->SetSpline(spline.Get());
+}
+void SetEnabled(const FollowerRef& follower, bool enabled) {
+    if (follower) follower->SetEnabled(enabled);
+}
+void SetDistance(const FollowerRef& follower, float distance) {
+    if (follower) follower->SetAbsolutePosition(distance);
+}
+float Distance(const FollowerRef& follower) { return follower ? follower->absolutePosition : 0.0f; }
+float Length(const SplineRef& spline) { return spline ? spline->Length() : 0.0f; }
 
 } // namespace game::track

@@ -1,9 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
-namespace engine {
-class SplineFollower;
-}
+#include "engine/spline/SplineFollower.h"
 #include "rivals/EnemyPumpController.h"
 
 namespace game {
