@@ -54,9 +54,14 @@ void Physics::SyncTransforms() {
 
 // ---- PhysicsWorld ---------------------------------------------------------------
 
-PhysicsWorld::~PhysicsWorld() {
-    for (Proxy& p : proxies_) p.collider->proxy_ = -1;
+PhysicsWorld::PhysicsWorld() {
+    // Room for the contacts of a busy level, so that the steps of a level do not grow them.
+    for (auto* v : {&pairs_, &found_, &previous_, &leaving_}) v->reserve(256);
+    entering_.reserve(256);
 }
+
+// The world clears its systems after its objects, so no collider is left to tell.
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Of(World* world) { return world != nullptr ? &world->GetSystem<PhysicsWorld>() : nullptr; }
 

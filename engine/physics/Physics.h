@@ -93,7 +93,7 @@ public:
 // has been requested hears nothing more; its partners hear the leave.
 class PhysicsWorld final : public WorldSystem {
 public:
-    PhysicsWorld() = default;
+    PhysicsWorld();
     ~PhysicsWorld() override;
     int Order() const override { return 100; } // after physics-step tweens moved things
     void FixedStep() override;
