@@ -185,6 +185,26 @@ TEST_F(SequenceTest, DelayedCallInRealTimeRunsWhileThePauseLasts) {
     EXPECT_EQ(log, (Lines{"real"}));
 }
 
+TEST_F(SequenceTest, NestedTweenCallbacksRunAsTheSequencePassesThem) {
+    Sequence s = Tweens::NewSequence();
+    s.Append(ValueTween(1, 0.5f).OnStart(Note("start")).OnComplete(Note("inner-complete")))
+        .AppendCallback(Note("next"))
+        .OnComplete(Note("outer-complete"));
+    world.Step(0.25f);
+    EXPECT_EQ(log, (Lines{"start"}));
+    Run(0.5f);
+    EXPECT_EQ(log, (Lines{"start", "inner-complete", "next", "outer-complete"}));
+}
+
+TEST_F(SequenceTest, ASequenceOnThePhysicsStepAdvancesByFixedSteps) {
+    Sequence s = Tweens::NewSequence();
+    s.InsertCallback(0.05f, Note("a")).SetUpdate(UpdateType::Fixed);
+    world.Step(0.04f); // two steps: 0.04 s
+    EXPECT_TRUE(log.empty());
+    world.Step(0.02f); // 0.06 s
+    EXPECT_EQ(log, (Lines{"a"}));
+}
+
 TEST_F(SequenceTest, AddingToAStartedSequenceIsRefused) {
     Sequence s = Tweens::NewSequence();
     s.AppendInterval(1);
