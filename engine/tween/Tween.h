@@ -62,7 +62,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/World.h"
+#include "engine/core/Identity.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenCore.h"
 
