@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,7 +37,10 @@ protected:
     void SetUp() override {
         std::string error;
         if (!GlesContext::CreateHeadless(&error)) GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << error;
-        dir = std::filesystem::temp_directory_path() / "hd_render_host";
+        // One folder per test and process: CTest runs these cases side by side.
+        dir = std::filesystem::temp_directory_path() /
+              ("hd_render_host_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         options.headless = true;
         options.seedGiven = true;
