@@ -10,7 +10,13 @@ RectTransform* RectOf(const Component* c) { return c != nullptr ? RectOf(c->GetO
 RectTransform* RectTransform::ParentRect() const {
     const Transform* t = transform();
     if (t == nullptr || t->Parent() == nullptr) return nullptr;
-    return t->Parent()->GetObject()->GetComponent<RectTransform>();
+    // Layout asks this for every widget several times a frame: remember the answer
+    // for the current parent.
+    if (parentSeen_ == t->Parent() && parentRect_) return parentRect_.Get();
+    parentSeen_ = t->Parent();
+    RectTransform* r = t->Parent()->GetObject()->GetComponent<RectTransform>();
+    parentRect_ = r;
+    return r;
 }
 
 glm::vec2 RectTransform::Size() const {
@@ -78,17 +84,20 @@ void RectTransform::SetAnchorMax(glm::vec2 v) {
     Sync();
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     Sync();
     anchorMin_ = min;
     anchorMax_ = max;
     Sync();
 }
 void RectTransform::SetPivot(glm::vec2 v) {
+    if (v == pivot_) return;
     Sync();
     pivot_ = v;
     Sync();
 }
 void RectTransform::SetSizeDelta(glm::vec2 v) {
+    if (v == sizeDelta_) return;
     Sync();
     sizeDelta_ = v;
     Sync();

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine::ui {
@@ -90,6 +91,8 @@ private:
     // A new rectangle (or a template's, never laid out) starts at anchored (0, 0).
     mutable glm::vec2 anchored_{0.0f};
     mutable glm::vec2 lastWritten_{0.0f};
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
     bool driven_ = false;
     glm::vec2 drivenSize_{0.0f};
 };

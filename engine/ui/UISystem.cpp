@@ -49,6 +49,13 @@ bool LocalPoint(const Graphic& g, glm::vec2 screen, bool overlay, glm::vec2& out
     return true;
 }
 
+bool SameState(const Batch2D& a, const Batch2D& b) {
+    return a.texture == b.texture && a.scissor == b.scissor &&
+           (!a.scissor || (a.scissorX == b.scissorX && a.scissorY == b.scissorY && a.scissorW == b.scissorW && a.scissorH == b.scissorH));
+}
+
+bool Overlaps(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
 } // namespace
 
 void UISystem::Register(Canvas* canvas) {
@@ -216,31 +223,52 @@ void UISystem::BuildDrawLists() {
                     }
                     list.vertices.push_back(v);
                 }
-                const auto first = static_cast<std::uint32_t>(list.indices.size());
-                for (std::uint32_t idx : mesh_.indices) list.indices.push_back(base + idx);
-                const int sx = s.clip ? static_cast<int>(std::floor(s.clipRect.x)) : 0;
-                const int sy = s.clip ? static_cast<int>(std::floor(s.clipRect.y)) : 0;
-                const int sw = s.clip ? static_cast<int>(std::ceil(s.clipRect.z)) - sx : 0;
-                const int sh = s.clip ? static_cast<int>(std::ceil(s.clipRect.w)) - sy : 0;
-                if (!list.batches.empty()) {
-                    Batch2D& last = list.batches.back();
-                    if (last.texture == mesh_.texture && last.scissor == s.clip &&
-                        (!s.clip || (last.scissorX == sx && last.scissorY == sy && last.scissorW == sw && last.scissorH == sh))) {
-                        last.indexCount += static_cast<std::uint32_t>(mesh_.indices.size());
-                        return;
-                    }
+                glm::vec4 bounds(1e30f, 1e30f, -1e30f, -1e30f);
+                for (std::size_t k = base; k < list.vertices.size(); ++k) {
+                    const Vertex2D& v = list.vertices[k];
+                    bounds = {std::min(bounds.x, v.x), std::min(bounds.y, v.y), std::max(bounds.z, v.x), std::max(bounds.w, v.y)};
                 }
-                Batch2D b;
-                b.texture = mesh_.texture;
-                b.firstIndex = first;
-                b.indexCount = static_cast<std::uint32_t>(mesh_.indices.size());
-                b.scissor = s.clip;
-                b.scissorX = sx;
-                b.scissorY = sy;
-                b.scissorW = sw;
-                b.scissorH = sh;
-                list.batches.push_back(b);
+                Batch2D key;
+                key.texture = mesh_.texture;
+                key.scissor = s.clip;
+                if (s.clip) {
+                    key.scissorX = static_cast<int>(std::floor(s.clipRect.x));
+                    key.scissorY = static_cast<int>(std::floor(s.clipRect.y));
+                    key.scissorW = static_cast<int>(std::ceil(s.clipRect.z)) - key.scissorX;
+                    key.scissorH = static_cast<int>(std::ceil(s.clipRect.w)) - key.scissorY;
+                }
+                // Join the earliest batch with the same texture and scissor that nothing
+                // drawn since overlaps, so frames, icons and labels of a grid of cells
+                // become one draw per texture instead of three per cell.
+                std::size_t into = pending_.size();
+                for (std::size_t k = pending_.size(); k-- > 0;) {
+                    const PendingBatch& pb = pending_[k];
+                    if (SameState(pb.state, key)) {
+                        into = k;
+                        break;
+                    }
+                    if (std::any_of(pb.bounds.begin(), pb.bounds.end(), [&](const glm::vec4& b) { return Overlaps(b, bounds); }))
+                        break;
+                }
+                if (into == pending_.size()) pending_.push_back(PendingBatch{key, {}, {}});
+                std::vector<glm::vec4>& boxes = pending_[into].bounds;
+                if (boxes.size() < 64) {
+                    boxes.push_back(bounds);
+                } else {
+                    // Past 64 widgets a batch keeps one box around them all: cheaper, never wrong.
+                    glm::vec4& b = boxes.back();
+                    b = {std::min(b.x, bounds.x), std::min(b.y, bounds.y), std::max(b.z, bounds.z), std::max(b.w, bounds.w)};
+                }
+                for (std::uint32_t idx : mesh_.indices) pending_[into].indices.push_back(base + idx);
             });
+            for (PendingBatch& pb : pending_) {
+                Batch2D b = pb.state;
+                b.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+                b.indexCount = static_cast<std::uint32_t>(pb.indices.size());
+                list.indices.insert(list.indices.end(), pb.indices.begin(), pb.indices.end());
+                list.batches.push_back(b);
+            }
+            pending_.clear();
             ordered_.push_back(&list);
             ++stats_.canvases;
             stats_.batches += static_cast<int>(list.batches.size());

@@ -84,6 +84,12 @@ private:
     std::vector<std::unique_ptr<DrawList2D>> lists_;
     std::vector<const DrawList2D*> ordered_;
     UIMesh mesh_;
+    struct PendingBatch {
+        Batch2D state;
+        std::vector<std::uint32_t> indices;
+        std::vector<glm::vec4> bounds; // of its widgets, in the list's units
+    };
+    std::vector<PendingBatch> pending_;
     Stats stats_;
 };
 
