@@ -1,4 +1,10 @@
 #include "engine/app/App.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/SampleScreen.h"
 #include "startup/Boot.h"
 
-int main(int argc, char** argv) { return engine::App::Main(argc, argv, game::MakeGame()); }
+int main(int argc, char** argv) {
+    // A developer screen that shows the widget toolkit on its own: --scene UISample.
+    engine::SceneManager::Register("UISample", [](engine::World& w) { engine::ui::BuildSampleScreen(w); });
+    return engine::App::Main(argc, argv, game::MakeGame());
+}

@@ -76,6 +76,8 @@ int App::Main(int argc, char** argv, const Game& game) {
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame to capture for --screenshot (default 1)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--stats", o.stats, "Print draw calls, triangles and CPU frame time at exit");
+    cli.add_option("--scene", o.scene,
+                   "Start in this registered scene instead of the game's start-up (developer screens such as UISample)");
     cli.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
     if (game.addOptions) game.addOptions(cli);
@@ -160,7 +162,13 @@ int App::Run(const AppOptions& options, const Game& game) {
         });
         Dump::AddSection("seed", [seed] { return seed; });
 
-        if (game.start && !game.start(world, options)) {
+        if (!options.scene.empty()) {
+            if (!SceneManager::Exists(options.scene)) {
+                std::fprintf(stderr, "error: no scene named '%s' is registered\n", options.scene.c_str());
+                return 2;
+            }
+            world.Scenes().LoadSceneNow(options.scene);
+        } else if (game.start && !game.start(world, options)) {
             std::fprintf(stderr, "error: the game could not start (see the lines above)\n");
             return 4;
         }

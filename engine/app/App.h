@@ -27,6 +27,7 @@ struct AppOptions {
     std::string screenshotFile;
     int screenshotFrame = 1;
     bool stats = false;
+    std::string scene; // start here instead of the game's first scene
     int width = 540;
     int height = 960;
 };

@@ -377,6 +377,13 @@ void GlesBackend::Draw2D(const RenderFrame& f, const std::vector<const DrawList2
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(l->indices.size() * sizeof(std::uint32_t)), l->indices.data(),
                      GL_STREAM_DRAW);
+        // The mesh passes may not have run this frame (a screen with no camera), so the
+        // 2D pass sets up its own attribute state.
+        for (GLuint a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 0);
+        }
+        for (GLuint a = 3; a < 8; ++a) glDisableVertexAttribArray(a);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, rgba)));

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Effects.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/GlesContext.h"
@@ -243,6 +244,23 @@ TEST_F(GlesScene, CameraBackgroundShowsWithoutGradientAndLitBoxIsShaded) {
     const glm::ivec4 box = At(px, 32, 48);
     EXPECT_GT(box.r, 80);
     EXPECT_LT(box.g, 10);
+}
+
+// A loading screen has widgets but no camera: its overlay must still be drawn.
+TEST_F(GlesScene, OverlayDrawsInAFrameWithoutACamera) {
+    camera->GetObject()->SetActive(false);
+    DrawList2D list;
+    const std::uint32_t green = 0xFF00FF00u; // 0xAABBGGRR
+    list.vertices = {{8, 8, 0, 0, green}, {56, 8, 1, 0, green}, {56, 88, 1, 1, green}, {8, 88, 0, 1, green}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.batches.push_back(Batch2D{nullptr, 0, 6});
+    world.GetSystem<Draw2DQueue>().Add(&list);
+    RenderSystem::BuildFrame(world, Camera::Main(), Screen::Width(), Screen::Height(), frame);
+    ASSERT_FALSE(frame.hasCamera);
+    backend.Submit(frame);
+    const auto px = target.ReadPixels();
+    ExpectNear(At(px, 32, 48), {0, 255, 0}, 4, "overlay quad");
+    ExpectNear(At(px, 2, 2), {0, 0, 0}, 4, "outside the quad");
 }
 
 TEST_F(GlesScene, ScreenshotIsAPngOfTheAskedSize) {
