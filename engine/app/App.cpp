@@ -128,8 +128,9 @@ int App::Run(const AppOptions& options, const Game& game) {
         // Headless runs lay out for the reference phone screen.
         Screen::SetSize(1080, 1920);
     } else {
-        display = DisplayFactory() ? DisplayFactory()() : MakeBlankSdlDisplay();
-        const std::string error = display->Open(options.width, options.height, game.title);
+        display = DisplayFactory() ? DisplayFactory()() : nullptr;
+        const std::string error = display ? display->Open(options.width, options.height, game.title)
+                                          : std::string("this build has no window support");
         if (!error.empty()) {
             std::fprintf(stderr,
                          "error: no window could be opened (%s).\n"

@@ -20,14 +20,7 @@ public:
     virtual bool VSync() const { return false; }
 };
 
-// The renderer installs a factory for its GL window; without one the program opens a
-// blank SDL window.
+// The renderer installs the factory of its GL window.
 std::function<std::unique_ptr<Display>()>& DisplayFactory();
-std::unique_ptr<Display> MakeBlankSdlDisplay();
-
-// After SDL_Init(SDL_INIT_VIDEO): SDL quietly falls back to its offscreen or dummy
-// driver where no display exists. Unless SDL_VIDEODRIVER asked for that, this
-// returns why there is no real display (empty when there is one).
-std::string SdlVideoProblem();
 
 } // namespace engine

@@ -160,6 +160,16 @@ Object* World::CloneTree(const Object& src, Transform* parent, std::unordered_ma
 }
 
 Object* World::Instantiate(const Object& original, Transform* parent) {
+    return InstantiateImpl(original, parent, nullptr, nullptr);
+}
+
+Object* World::Instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent) {
+    return InstantiateImpl(original, parent, &position, &rotation);
+}
+
+Object* World::InstantiateImpl(const Object& original, Transform* parent, const glm::vec3* position,
+                               const glm::quat* rotation) {
     std::unordered_map<const Identity*, Identity*> map;
     std::vector<Component*> made;
     RefCopyLog log;
@@ -173,30 +183,9 @@ Object* World::Instantiate(const Object& original, Transform* parent) {
         auto it = map.find(ref->Stored());
         if (it != map.end()) ref->Assign(it->second);
     }
-    --constructing_;
-    if (!copy->IsTemplate())
-        for (Component* c : made) Register(c);
-    Wake(copy);
-    return copy;
-}
-
-Object* World::Instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
-                           Transform* parent) {
     // Placed before it wakes, so Awake already sees its final position.
-    std::unordered_map<const Identity*, Identity*> map;
-    std::vector<Component*> made;
-    RefCopyLog log;
-    RefCopyLog* previousLog = ActiveRefCopyLog();
-    ActiveRefCopyLog() = &log;
-    ++constructing_;
-    Object* copy = CloneTree(original, parent, map, made);
-    ActiveRefCopyLog() = previousLog;
-    for (RefBase* ref : log.copied) {
-        auto it = map.find(ref->Stored());
-        if (it != map.end()) ref->Assign(it->second);
-    }
-    copy->transform_->SetPosition(position);
-    copy->transform_->SetRotation(rotation);
+    if (position != nullptr) copy->transform_->SetPosition(*position);
+    if (rotation != nullptr) copy->transform_->SetRotation(*rotation);
     --constructing_;
     if (!copy->IsTemplate())
         for (Component* c : made) Register(c);

@@ -147,6 +147,8 @@ private:
     void FlushDestroyed();
     void DestroyNow(Object* object);
     void UnloadScene(int scene);
+    Object* InstantiateImpl(const Object& original, Transform* parent, const glm::vec3* position,
+                            const glm::quat* rotation);
     Object* CloneTree(const Object& src, Transform* parent, std::unordered_map<const Identity*, Identity*>& map,
                       std::vector<Component*>& made);
 

@@ -123,8 +123,8 @@ void RoutineScheduler::Collect() {
     states_.erase(it, states_.end());
 }
 
-void RoutineScheduler::RunFixedStep() {
-    ++fixedSteps_;
+void RoutineScheduler::ResumeWaiting(WaitKind kind) {
+    // Gathered first, so a routine that waits for the same point again runs once per pass.
     ready_.clear();
     for (auto& s : states_) {
         if (s->done || s->stopped) continue;
@@ -132,12 +132,15 @@ void RoutineScheduler::RunFixedStep() {
             s->stopped = true;
             continue;
         }
-        if (s->wait == WaitKind::FixedStep) ready_.push_back(s.get());
+        if (s->wait == kind) ready_.push_back(s.get());
     }
-    // Collected first, so a routine that waits for the next step again does not run twice.
-    const std::vector<RoutineState*> batch = ready_;
-    for (RoutineState* s : batch) Resume(*s);
+    for (RoutineState* s : ready_) Resume(*s);
     Collect();
+}
+
+void RoutineScheduler::RunFixedStep() {
+    ++fixedSteps_;
+    ResumeWaiting(WaitKind::FixedStep);
 }
 
 void RoutineScheduler::RunUpdate() {
@@ -168,19 +171,6 @@ void RoutineScheduler::RunUpdate() {
     Collect();
 }
 
-void RoutineScheduler::RunEndOfFrame() {
-    ready_.clear();
-    for (auto& s : states_) {
-        if (s->done || s->stopped) continue;
-        if (OwnerGone(*s)) {
-            s->stopped = true;
-            continue;
-        }
-        if (s->wait == WaitKind::EndOfFrame) ready_.push_back(s.get());
-    }
-    const std::vector<RoutineState*> batch = ready_;
-    for (RoutineState* s : batch) Resume(*s);
-    Collect();
-}
+void RoutineScheduler::RunEndOfFrame() { ResumeWaiting(WaitKind::EndOfFrame); }
 
 } // namespace engine

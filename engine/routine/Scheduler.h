@@ -31,6 +31,7 @@ public:
 
 private:
     void Resume(RoutineState& s);
+    void ResumeWaiting(WaitKind kind);
     bool OwnerGone(const RoutineState& s) const;
     void Collect();
 
