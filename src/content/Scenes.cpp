@@ -15,6 +15,7 @@
 #include "game/Decorations.h"
 #include "game/GMgr.h"
 #include "game/GamePool.h"
+#include "game/HudPoolEffects.h"
 #include "game/LevelMgr.h"
 #include "game/MenuPool.h"
 #include "game/TimedPoolEffects.h"
@@ -43,6 +44,9 @@ namespace {
 
 using engine::Object;
 using engine::World;
+
+// The HUD's gem colour: the gem counter and the gem icons flying into it.
+constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
 
 // Objects are made inactive, filled in, then switched on, so that a component's
 // Awake already sees the references the scene data gives it.
@@ -220,6 +224,13 @@ void BuildMainScene(World& w) {
 
     Object* hud = MakeCanvas(w, "MainCanvas", 10);
     hud->AddComponent<UIMgr>()->MainCanvas = hud;
+    // The gem counter the flying gem icons aim at.
+    Object* gemCounter = w.CreateObject("GemCountImage", hud->transform());
+    Rect(gemCounter)->SetSizeDelta({90, 90});
+    Rect(gemCounter)->SetAnchors({1, 1}, {1, 1});
+    Rect(gemCounter)->SetPivot({1, 1});
+    Rect(gemCounter)->SetAnchoredPosition({-60, -60});
+    gemCounter->AddComponent<engine::ui::Image>()->color = kGemColor;
     hud->SetActive(true);
     Object* dialogs = MakeCanvas(w, "DialogCanvas", 20);
     dialogs->AddComponent<DialogMgr>()->currentCanvas = dialogs->transform();
@@ -303,6 +314,35 @@ void RegisterTemplates() {
     });
     engine::Assets::Register("GamePoolPrefabs/SmokeExplosionPool", [](Object& root) {
         root.AddComponent<SmokeExplosionPool>()->LifeTime = 1.0f;
+    });
+
+    // Pooled HUD effects.
+    engine::Assets::Register("MenuPoolPrefabs/ScoreTextPlusOne", [](Object& root) {
+        Rect(&root)->SetSizeDelta({160, 80});
+        auto* label = root.AddComponent<engine::ui::Text>();
+        label->text = "+1";
+        label->fontSize = 56;
+        label->alignment = engine::ui::TextAnchor::MiddleCenter;
+        label->raycastTarget = false;
+        root.AddComponent<ScoreTextPlusOne>()->text = label;
+    });
+    engine::Assets::Register("MenuPoolPrefabs/CollectTextPool", [](Object& root) {
+        Rect(&root)->SetSizeDelta({400, 90});
+        auto* label = root.AddComponent<engine::ui::Text>();
+        label->fontSize = 60;
+        label->alignment = engine::ui::TextAnchor::MiddleCenter;
+        label->raycastTarget = false;
+        auto* effect = root.AddComponent<CollectTextPool>();
+        effect->Text = label;
+        effect->_transform = Rect(&root);
+        effect->LifeTime = 0.7f;
+    });
+    engine::Assets::Register("MenuPoolPrefabs/GemCollectPool", [](Object& root) {
+        Rect(&root)->SetSizeDelta({90, 90});
+        auto* icon = root.AddComponent<engine::ui::Image>();
+        icon->color = kGemColor;
+        icon->raycastTarget = false;
+        root.AddComponent<GemCollectPool>()->_transform = Rect(&root);
     });
 }
 

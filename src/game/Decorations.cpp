@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "persistence/Const.h"
 
 namespace game {
 
@@ -48,5 +49,35 @@ void PlanetRotator::Awake() {
 void PlanetRotator::Update() { transform()->Rotate(speed * engine::Time::DeltaTime()); }
 
 void GlowRotator::Update() { transform()->Rotate(speed * engine::Time::DeltaTime()); }
+
+void FloatingWarpAnimation::Start() {
+    using engine::Tweens;
+    const Const::CurvesRecord& curves = Const::Curves();
+    x_ = Tweens::ScaleX(transform(), 1.0f, timeX).SetRelative().SetEase(curves.warpX).SetLoops(-1, engine::LoopType::Restart);
+    y_ = Tweens::ScaleY(transform(), 1.0f, timeY).SetRelative().SetEase(curves.warpY).SetLoops(-1, engine::LoopType::Restart);
+}
+
+void ExclamationMarkAnimation::Start() {
+    using engine::Tweens;
+    engine::Transform* t = transform();
+    seq_ = Tweens::NewSequence();
+    seq_.Insert(1.2f, Tweens::Scale(t, 1.4f, 0.2f))
+        .Insert(1.4f, Tweens::Scale(t, 1.0f, 0.1f))
+        .Insert(1.5f, Tweens::Scale(t, 1.25f, 0.2f))
+        .Insert(1.7f, Tweens::Scale(t, 1.0f, 0.2f))
+        .SetTarget(t)
+        .SetLoops(-1, engine::LoopType::Restart);
+}
+
+void IncremenatalArrow::Start() {
+    using engine::Tweens;
+    engine::Transform* t = transform();
+    const float y0 = t->LocalPosition().y;
+    seq_ = Tweens::NewSequence();
+    seq_.Insert(1.0f, Tweens::LocalMoveY(t, y0 + 3.0f, 0.4f))
+        .Insert(1.4f, Tweens::LocalMoveY(t, y0, 0.15f))
+        .SetTarget(t)
+        .SetLoops(-1, engine::LoopType::Restart);
+}
 
 } // namespace game

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace game {
 
@@ -35,6 +36,41 @@ class GlowRotator : public engine::Behaviour<GlowRotator> {
 public:
     glm::vec3 speed{0.0f, 0.0f, 30.0f};
     void Update() override;
+};
+
+// A warp that keeps stretching: local scale x and y each grow by one over their time
+// along the configured warp curves, then start again.
+class FloatingWarpAnimation : public engine::Behaviour<FloatingWarpAnimation> {
+public:
+    float timeX = 1.0f;
+    float timeY = 1.0f;
+    void Start() override;
+
+    engine::Tween TweenX() const { return x_; }
+    engine::Tween TweenY() const { return y_; }
+
+private:
+    engine::Tween x_, y_;
+};
+
+// The "!" on a button that wants attention: a double pulse every 1.9 s.
+class ExclamationMarkAnimation : public engine::Behaviour<ExclamationMarkAnimation> {
+public:
+    void Start() override;
+    engine::Sequence Loop() const { return seq_; }
+
+private:
+    engine::Sequence seq_;
+};
+
+// The arrow over an affordable upgrade: a hop of 3 units every 1.55 s.
+class IncremenatalArrow : public engine::Behaviour<IncremenatalArrow> {
+public:
+    void Start() override;
+    engine::Sequence Loop() const { return seq_; }
+
+private:
+    engine::Sequence seq_;
 };
 
 } // namespace game
