@@ -27,10 +27,11 @@ bool EventTrigger::HandlesEvent(EventTriggerType kind) const {
 }
 
 void EventTrigger::Execute(EventTriggerType kind, PointerEventData& d) {
-    // Entries appended by a callback run from the next event on.
+    // Entries appended by a callback run from the next event on. A callback that
+    // destroys this trigger (or its entry) ends the run: nothing of it is left to read.
     const std::size_t count = triggers.size();
     for (std::size_t i = 0; i < count && i < triggers.size(); ++i)
-        if (triggers[i].eventID == kind) triggers[i].callback.Invoke(d);
+        if (triggers[i].eventID == kind && !triggers[i].callback.Invoke(d)) return;
 }
 
 } // namespace engine::ui

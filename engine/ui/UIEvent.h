@@ -44,21 +44,27 @@ public:
     void RemoveListener(T* target, M method) {
         const int i = Find(target, method);
         if (i < 0) return;
-        if (raising_ > 0) listeners_[static_cast<std::size_t>(i)].removed = true;
+        if (raising_.depth > 0) listeners_[static_cast<std::size_t>(i)].removed = true;
         else listeners_.erase(listeners_.begin() + i);
     }
     void RemoveAllListeners() {
-        if (raising_ > 0)
+        if (raising_.depth > 0)
             for (Listener& l : listeners_) l.removed = true;
         else listeners_.clear();
     }
 
     // Listeners whose component has been destroyed are skipped. Listeners added
-    // while invoking run from the next invocation on.
-    void Invoke(Args... args) {
-        ++raising_;
+    // while invoking run from the next invocation on. A listener may destroy the
+    // event itself (DestroyImmediate on the widget that owns it): the remaining
+    // listeners are then dropped and false is returned, so the owner knows not to
+    // touch itself either. True otherwise.
+    bool Invoke(Args... args) {
+        bool gone = false;
+        bool* const outer = raising_.gone;
+        raising_.gone = &gone;
+        ++raising_.depth;
         const std::size_t count = listeners_.size();
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count && i < listeners_.size(); ++i) {
             Listener& l = listeners_[i];
             if (l.removed) continue;
             Component* target = nullptr;
@@ -66,9 +72,18 @@ public:
                 target = l.target.Get();
                 if (target == nullptr) continue;
             }
-            l.call(target, args...);
+            // A copy: the listener's own closure goes with the event if the call
+            // destroys it, and must not be freed while it runs.
+            const auto call = l.call;
+            call(target, args...);
+            if (gone) {
+                if (outer != nullptr) *outer = true; // an enclosing Invoke of this event is dead too
+                return false;
+            }
         }
-        if (--raising_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+        raising_.gone = outer;
+        if (--raising_.depth == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+        return true;
     }
 
     std::size_t ListenerCount() const {
@@ -105,8 +120,21 @@ private:
         return -1;
     }
 
+    // The running invocations, if any. Belongs to this object: a copy of the
+    // event is not being invoked, so copying or assigning leaves it alone.
+    struct Raising {
+        int depth = 0;
+        bool* gone = nullptr; // the innermost running Invoke's flag
+        Raising() = default;
+        Raising(const Raising&) {}
+        Raising& operator=(const Raising&) { return *this; }
+        ~Raising() {
+            if (gone != nullptr) *gone = true;
+        }
+    };
+
     std::deque<Listener> listeners_;
-    int raising_ = 0;
+    Raising raising_;
 };
 
 } // namespace engine::ui

@@ -1,3 +1,6 @@
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -200,10 +203,47 @@ TEST_F(EventRouting, ScriptedClicksGoThroughTheEventSystem) {
 TEST_F(EventRouting, DestroyingTheTargetInItsOwnHandlerIsSafe) {
     Image* a = Box("A", {300, 300});
     auto* trigger = a->GetObject()->AddComponent<EventTrigger>();
+    int later = 0;
     trigger->Add(EventTriggerType::PointerDown, [&](PointerEventData&) { world.DestroyImmediate(a->GetObject()); });
+    // Entries after the one that destroyed the trigger went with it.
+    trigger->Add(EventTriggerType::PointerDown, [&](PointerEventData&) { ++later; });
     Tap(centre);
     Tap(centre);
-    SUCCEED();
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(world.GetSystem<UISystem>().Raycast(centre), nullptr);
+}
+
+// An event whose owner is freed by one of its own listeners stops there and says
+// so, also from inside a nested invocation of the same event.
+TEST(UIEventLifetime, AListenerThatFreesTheEventEndsTheInvocation) {
+    struct Owner {
+        UIEvent<int> changed;
+    };
+    auto owner = std::make_unique<Owner>();
+    std::vector<int> calls;
+    bool nestedResult = true;
+    owner->changed.AddListener([&](int depth) {
+        calls.push_back(depth);
+        if (depth == 0) nestedResult = owner->changed.Invoke(1);
+        else owner.reset();
+    });
+    owner->changed.AddListener([&](int depth) { calls.push_back(100 + depth); });
+    EXPECT_FALSE(owner->changed.Invoke(0));
+    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1}));
+
+    // A copy made and dropped while the original runs (a handler instantiating a
+    // widget template, then destroying the instance) is another event: the
+    // original's remaining listeners still run.
+    Owner original;
+    original.changed.AddListener([&](int) {
+        Owner copy = original;
+        calls.push_back(7);
+    });
+    original.changed.AddListener([&](int) { calls.push_back(8); });
+    EXPECT_TRUE(original.changed.Invoke(0));
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 7, 8}));
 }
 
 } // namespace
