@@ -48,7 +48,14 @@ protected:
         root = canvas->transform();
         world.Step(1.0f / 60.0f);
     }
-    void TearDown() override { Input::Reset(); }
+    // The scene goes here, not with the world in the destructor: widgets still call
+    // their listeners on the way out (a focused field ends its edit when disabled),
+    // and those listeners write into members of the derived fixtures, which are
+    // destroyed before this base's world is.
+    void TearDown() override {
+        for (Object* o : world.RootObjects()) world.DestroyImmediate(o);
+        Input::Reset();
+    }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
