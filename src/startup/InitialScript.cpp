@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "startup/BrelokGARemoteConfig.h"
 #include "startup/DeveloperTools.h"
 #include "startup/LoadingCanvas.h"
@@ -21,6 +22,9 @@ void InitialScript::Awake() {
     engine::Application::multiTouchEnabled = false;
     // Players' builds stay quiet; testers turn developer mode on to see the log.
     engine::Log::SetEnabled(DeveloperTools::DebugMode || ForceLogOn);
+    // Enough records up front for the busiest screens, so that play never has to
+    // grow the tween pools in the middle of a frame.
+    engine::Tweens::SetCapacity(kTweenCapacity, kSequenceCapacity);
     engine::Log::Info("Setting Vorendale SDK listeners");
     engine::PublisherSdk& sdk = engine::PublisherSdk::Get();
     sdk.OnLoaded.Remove(this, &InitialScript::OnVorendaleLoadedEvent);

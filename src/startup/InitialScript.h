@@ -11,6 +11,8 @@ namespace game {
 class InitialScript : public engine::Behaviour<InitialScript> {
 public:
     static inline const std::string NEXT_SCENE_NAME = "Brelok_MainScene";
+    static constexpr int kTweenCapacity = 500;
+    static constexpr int kSequenceCapacity = 300;
 
     bool VorendaleReady() const { return vorendaleReady_; }
     void SetVorendaleReady(bool value) { vorendaleReady_ = value; }
