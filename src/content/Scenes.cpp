@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuild.h"
 #include "game/BalloonPile.h"
 #include "game/Clonable.h"
 #include "game/Decorations.h"
@@ -47,6 +48,8 @@ using engine::World;
 
 // The HUD's gem colour: the gem counter and the gem icons flying into it.
 constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
+// The developer panel's buttons: loud, so nobody ships them by mistake.
+constexpr glm::vec4 kDeveloperColor{0.9f, 0.25f, 0.6f, 1.0f};
 
 // Objects are made inactive, filled in, then switched on, so that a component's
 // Awake already sees the references the scene data gives it.
@@ -117,20 +120,29 @@ void BuildFirstScene(World& w) {
     Object* panel = MakeCanvas(w, "DeveloperTools", 200);
     auto* tools = panel->AddComponent<DeveloperTools>();
     Object* buttons = w.CreateObject("Buttons", panel->transform());
-    Rect(buttons);
-    w.CreateObject("ToggleButton", panel->transform());
-    w.CreateObject("DeleteAllButton", buttons->transform());
+    Rect(buttons)->Stretch();
+    // Top left, out of the way of the HUD's own buttons.
+    const glm::vec2 corner{-540 + 130, 960 - 70};
+    engine::ui::Button* toggle = engine::ui::CreateButton(panel->transform(), "ToggleButton", "DEV", kDeveloperColor,
+                                                          {220, 100}, corner);
+    toggle->onClick.AddListener(tools, &DeveloperTools::ToggleButtonsWrapper);
+    engine::ui::Button* deleteAll = engine::ui::CreateButton(buttons->transform(), "DeleteAllButton", "Delete all",
+                                                             kDeveloperColor, {220, 100}, corner - glm::vec2(0, 120));
+    deleteAll->onClick.AddListener(tools, &DeveloperTools::DeleteAllPrefs);
     Object* events = w.CreateObject("EventSystem", panel->transform());
     tools->buttonsWrapper = buttons;
     tools->eventSystem = events;
 
-    Object* confirm = Make(w, "DeveloperConfirmationButton");
+    Object* confirm = MakeCanvas(w, "DeveloperConfirmationButton", 210);
+    engine::ui::Button* confirmButton =
+        engine::ui::CreateButton(confirm->transform(), "ConfirmButton", "Start", kDeveloperColor, {500, 160}, {0, -200});
 
     Object* script = Make(w, "ResolutionScript");
     auto* resolution = script->AddComponent<ResolutionScript>();
     resolution->developerPanel = panel;
     resolution->developerConfirmationButton = confirm;
     resolution->currentCamera = cam;
+    confirmButton->onClick.AddListener(resolution, &ResolutionScript::SetDeveloperConfirmed);
     script->SetActive(true);
 }
 

@@ -107,6 +107,48 @@ TEST_F(StartupTest, ForcedDeveloperModeWaitsForTheConfirmationButton) {
     EXPECT_FALSE(engine::Prefs::Store().HasKey("DeveloperModeForcedByUserKey"));
 }
 
+// The panel's buttons are clicked the way a tester does: through the event system.
+TEST_F(StartupTest, DeveloperPanelButtonsToggleTheButtonsAndWipeTheSavedGame) {
+    engine::Prefs::Store().SetInt("DeveloperModeForcedByUserKey", 1);
+    engine::Prefs::Store().SetInt("level_total", 7);
+    world_->Scenes().LoadSceneNow(game::kFirstSceneName);
+    Frames(2);
+    auto* tools = world_->FindObjectOfType<game::DeveloperTools>(true);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->buttonsWrapper);
+    engine::Object* wrapper = tools->buttonsWrapper.Get();
+    engine::Transform* toggle = tools->transform()->Find("ToggleButton");
+    engine::Transform* deleteAll = wrapper->transform()->Find("DeleteAllButton");
+    ASSERT_TRUE(toggle != nullptr && deleteAll != nullptr);
+    auto click = [&](engine::Transform* button) {
+        EXPECT_TRUE(engine::Input::ClickRouter()(*button->GetObject())) << button->GetObject()->name;
+        Frames(3);
+    };
+
+    ASSERT_TRUE(wrapper->ActiveSelf());
+    click(toggle);
+    EXPECT_FALSE(wrapper->ActiveSelf());
+    // A hidden delete button cannot be pressed.
+    EXPECT_FALSE(engine::Input::ClickRouter()(*deleteAll->GetObject()));
+    click(toggle);
+    EXPECT_TRUE(wrapper->ActiveSelf());
+
+    click(deleteAll);
+    EXPECT_FALSE(engine::Prefs::Store().HasKey("DeveloperModeForcedByUserKey"));
+    EXPECT_FALSE(engine::Prefs::Store().HasKey("level_total"));
+    EXPECT_TRUE(engine::Log::Contains("DeveloperTools: deleting every saved key"));
+
+    // The confirmation button lets start-up go on.
+    auto* script = world_->FindObjectOfType<game::ResolutionScript>();
+    ASSERT_NE(script, nullptr);
+    engine::Object* confirm = script->developerConfirmationButton.Get();
+    ASSERT_NE(confirm, nullptr);
+    click(confirm->transform()->Find("ConfirmButton"));
+    EXPECT_FALSE(confirm->ActiveSelf());
+    FramesUntilScene("Brelok_MainScene");
+    EXPECT_EQ(Scene(), "Brelok_MainScene");
+}
+
 TEST_F(StartupTest, WithoutDeveloperModeThePanelIsGone) {
     world_->Scenes().LoadSceneNow(game::kFirstSceneName);
     Frames(1);
