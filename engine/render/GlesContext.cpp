@@ -8,6 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -18,6 +23,25 @@ std::string EglError(const char* what) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
     return buf;
+}
+
+// Under the leak checker only. Mesa loads its GL driver (dri/*_dri.so) at
+// eglInitialize and unloads it at eglTerminate, and the driver keeps some heap
+// blocks in its own statics. Once it is unmapped, LeakSanitizer can no longer
+// see those statics and reports the blocks as leaked from "<unknown module>",
+// which no suppression can name. Keeping the driver mapped until exit lets the
+// checker find them reachable, while every leak of ours is still reported.
+void KeepGlDriverMappedForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && std::strstr(name, "/dri/") != nullptr)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); // already loaded: only pins it
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 } // namespace
@@ -57,6 +81,7 @@ std::unique_ptr<GlesContext> GlesContext::CreateHeadless(std::string* error) {
             return fail(EglError("eglInitialize on both the surfaceless platform and the default display"));
     }
     ctx->display_ = dpy;
+    KeepGlDriverMappedForLeakCheck();
     if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) return fail(EglError("eglBindAPI(OpenGL ES)"));
 
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
