@@ -1,11 +1,18 @@
 #include "content/Scenes.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ProceduralPose.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/spline/SplineFollower.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +27,7 @@
 #include "game/LevelMgr.h"
 #include "game/MenuPool.h"
 #include "game/TimedPoolEffects.h"
+#include "persistence/Const.h"
 #include "player/PlayerController.h"
 #include "player/PumpController.h"
 #include "rivals/EnemyController.h"
@@ -48,6 +56,10 @@ using engine::World;
 
 // The HUD's gem colour: the gem counter and the gem icons flying into it.
 constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
+// The sky behind the gradient (seen only when the gradient is off).
+constexpr glm::vec4 kSkyColor{0.56f, 0.83f, 1.0f, 1.0f};
+// Behind and above the character.
+constexpr glm::vec3 kMainCameraOffset{0.0f, 4.5f, -8.0f};
 // The developer panel's buttons: loud, so nobody ships them by mistake.
 constexpr glm::vec4 kDeveloperColor{0.9f, 0.25f, 0.6f, 1.0f};
 
@@ -175,20 +187,94 @@ void BuildSecondScene(World& w) {
     initial->SetActive(true);
 }
 
+engine::MeshRenderer* AddMesh(Object* o, engine::PrimitiveType type, engine::Material* material = nullptr) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Primitive(type);
+    if (material != nullptr) r->SetSharedMaterial(material);
+    return r;
+}
+
+// A limb or head: a pivot object at the joint (the pose turns it) with its mesh
+// hanging from it.
+Object* MakePart(World& w, const char* name, engine::Transform* parent, const glm::vec3& joint, engine::PrimitiveType type,
+                 const glm::vec3& meshOffset, const glm::vec3& meshScale, engine::Material* material) {
+    Object* pivot = w.CreateObject(name, parent);
+    pivot->transform()->SetLocalPosition(joint);
+    Object* mesh = w.CreateObject(std::string(name) + "Mesh", pivot->transform());
+    mesh->transform()->SetLocalPosition(meshOffset);
+    mesh->transform()->SetLocalScale(meshScale);
+    AddMesh(mesh, type, material);
+    return pivot;
+}
+
+// What the characters' heads and limbs wear; the shirt (the body renderer) is
+// coloured per level by the level manager.
+struct RacerLook {
+    engine::Material* skin = nullptr;
+    engine::Material* trousers = nullptr;
+};
+
+RacerLook MakeRacerLook(World& w) {
+    RacerLook look;
+    look.skin = w.AddAsset(std::make_unique<engine::Material>("RacerSkin"));
+    look.skin->SetColor("_Color", {1.0f, 0.82f, 0.66f, 1.0f});
+    look.trousers = w.AddAsset(std::make_unique<engine::Material>("RacerTrousers"));
+    look.trousers->SetColor("_Color", {0.2f, 0.24f, 0.36f, 1.0f});
+    return look;
+}
+
 // A racer: the track follower above, the character below it (moved up and down in
-// local space), its body a three-slot renderer.
-Object* MakeRacer(World& w, const char* trackName, const char* name, engine::Renderer** body) {
+// local space). The character is built from primitives with the part names the
+// procedural pose looks for; its shirt is a three-slot body renderer. A kinematic
+// body makes the trigger volumes of the level notice it.
+Object* MakeRacer(World& w, const char* trackName, const char* name, const RacerLook& look, engine::Renderer** body) {
     Object* track = Make(w, trackName);
     auto* follower = track->AddComponent<engine::SplineFollower>();
     follower->SetEnabled(false);
     Object* racer = w.CreateObject(name, track->transform());
-    Object* bodyObj = w.CreateObject("Body", racer->transform());
-    bodyObj->transform()->SetLocalPosition({0, 0.9f, 0});
-    auto* r = bodyObj->AddComponent<engine::SkinnedMeshRenderer>();
-    r->sharedMesh = engine::Mesh::Primitive(engine::PrimitiveType::Capsule);
+
+    racer->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* collider = racer->AddComponent<engine::CapsuleCollider>();
+    collider->center = {0.0f, 0.95f, 0.0f};
+    collider->radius = 0.35f;
+    collider->height = 1.9f;
+    auto* animator = racer->AddComponent<engine::Animator>();
+    animator->SetBool("Grounded", true);
+    racer->AddComponent<engine::ProceduralPose>()->animator = animator;
+
+    using P = engine::PrimitiveType;
+    Object* bodyPivot = w.CreateObject("Body", racer->transform());
+    bodyPivot->transform()->SetLocalPosition({0.0f, 0.95f, 0.0f});
+    Object* shirt = w.CreateObject("BodyMesh", bodyPivot->transform());
+    shirt->transform()->SetLocalPosition({0.0f, 0.32f, 0.0f});
+    shirt->transform()->SetLocalScale({0.62f, 0.42f, 0.46f});
+    auto* r = shirt->AddComponent<engine::SkinnedMeshRenderer>();
+    r->sharedMesh = engine::Mesh::Primitive(P::Capsule);
     r->sharedMaterials.resize(3);
     *body = r;
+
+    engine::Transform* torso = bodyPivot->transform();
+    MakePart(w, "Head", torso, {0.0f, 0.74f, 0.0f}, P::Sphere, {0.0f, 0.24f, 0.0f}, glm::vec3(0.5f), look.skin);
+    MakePart(w, "ArmL", torso, {-0.38f, 0.62f, 0.0f}, P::Capsule, {0.0f, -0.3f, 0.0f}, {0.16f, 0.3f, 0.16f}, look.skin);
+    MakePart(w, "ArmR", torso, {0.38f, 0.62f, 0.0f}, P::Capsule, {0.0f, -0.3f, 0.0f}, {0.16f, 0.3f, 0.16f}, look.skin);
+    MakePart(w, "LegL", racer->transform(), {-0.15f, 0.95f, 0.0f}, P::Capsule, {0.0f, -0.46f, 0.0f}, {0.21f, 0.46f, 0.21f},
+             look.trousers);
+    MakePart(w, "LegR", racer->transform(), {0.15f, 0.95f, 0.0f}, P::Capsule, {0.0f, -0.46f, 0.0f}, {0.21f, 0.46f, 0.21f},
+             look.trousers);
     return racer;
+}
+
+engine::VirtualCamera* MakeVirtualCamera(World& w, const char* name, int priority, engine::Transform* target,
+                                         const glm::vec3& followOffset, const glm::vec3& lookAtOffset) {
+    Object* o = Make(w, name);
+    auto* vc = o->AddComponent<engine::VirtualCamera>();
+    vc->Priority = priority;
+    vc->Follow = target;
+    vc->LookAt = target;
+    vc->followOffset = followOffset;
+    vc->lookAtOffset = lookAtOffset;
+    o->SetActive(true);
+    return vc;
 }
 
 engine::SplineFollower* FollowerOf(Object* racer) {
@@ -196,12 +282,21 @@ engine::SplineFollower* FollowerOf(Object* racer) {
 }
 
 void BuildMainScene(World& w) {
+    const Const::MaterialsRecord& materials = Const::Materials();
     Object* camera = Make(w, "Main Camera");
     camera->tag = "MainCamera";
     auto* cam = camera->AddComponent<engine::Camera>();
-    camera->transform()->SetLocalPosition({0, 6, -10});
+    cam->backgroundColor = kSkyColor;
+    camera->transform()->SetLocalPosition(kMainCameraOffset);
     camera->transform()->SetLocalEulerAngles({20, 0, 0});
+    // Films through the gameplay virtual cameras made below.
+    camera->AddComponent<engine::CameraBrain>();
     camera->SetActive(true);
+
+    Object* sun = Make(w, "Directional Light");
+    sun->transform()->SetLocalEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+    sun->SetActive(true);
 
     Object* settings = Make(w, "GameSettings");
     settings->AddComponent<GameSettings>();
@@ -209,24 +304,39 @@ void BuildMainScene(World& w) {
 
     Object* bg = Make(w, "BG");
     Object* gradient = w.CreateObject("BGQuadGradient", bg->transform());
-    gradient->AddComponent<engine::GradientBackground>();
+    gradient->AddComponent<engine::GradientBackground>()->material = materials.bgGradientMat;
+    // The sea the track runs over.
+    Object* water = w.CreateObject("Water", bg->transform());
+    water->transform()->SetLocalPosition({0, -4, 100});
+    water->transform()->SetLocalScale({400, 1, 400});
+    AddMesh(water, engine::PrimitiveType::Plane, materials.water.Get());
     bg->SetActive(true);
 
     Object* levelParent = Make(w, "Level");
     levelParent->SetActive(true);
 
     engine::Renderer* body = nullptr;
-    Object* player = MakeRacer(w, "PlayerTrack", "Player", &body);
+    const RacerLook look = MakeRacerLook(w);
+    Object* player = MakeRacer(w, "PlayerTrack", "Player", look, &body);
     auto* pc = player->AddComponent<PlayerController>();
     pc->bodyMeshRenderer = body;
     pc->splineController = FollowerOf(player);
     player->AddComponent<PumpController>();
+    // The main camera leads; the finish cameras wait at 0 and the upgrade close-up
+    // takes over for a moment when an upgrade is bought.
+    engine::Transform* pt = player->transform();
+    pc->mainVirtualCamera = MakeVirtualCamera(w, "MainVirtualCamera", 1, pt, kMainCameraOffset, {0, 1.2f, 5});
+    pc->finishEntranceVirtualCamera =
+        MakeVirtualCamera(w, "FinishEntranceVirtualCamera", 0, pt, {5.0f, 3.5f, -6.0f}, {0, 1.2f, 2});
+    // Given its targets when the sky finish launches the character.
+    pc->finishJumpVirtualCamera = MakeVirtualCamera(w, "FinishJumpVirtualCamera", 0, nullptr, {0, 2, -12}, {0, 0, 0});
+    pc->upgradeVirtualCamera = MakeVirtualCamera(w, "UpgradeVirtualCamera", 0, pt, {1.5f, 2.2f, 4.0f}, {0, 1.4f, 0});
     player->transform()->Parent()->GetObject()->SetActive(true);
 
     EnemyController* rivals[2] = {};
     const char* names[2][2] = {{"Rival1Track", "Rival1"}, {"Rival2Track", "Rival2"}};
     for (int i = 0; i < 2; ++i) {
-        Object* rival = MakeRacer(w, names[i][0], names[i][1], &body);
+        Object* rival = MakeRacer(w, names[i][0], names[i][1], look, &body);
         rivals[i] = rival->AddComponent<EnemyController>();
         rivals[i]->bodyMeshRenderer = body;
         rivals[i]->splineController = FollowerOf(rival);
@@ -288,12 +398,6 @@ void BuildMainScene(World& w) {
     gm->SetActive(true);
 }
 
-engine::MeshRenderer* AddMesh(Object* o, engine::PrimitiveType type) {
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = engine::Mesh::Primitive(type);
-    return r;
-}
-
 } // namespace
 
 void RegisterScenes() {
@@ -306,14 +410,39 @@ void RegisterTemplates() {
     // Level pieces that level files place along the track.
     engine::Assets::Register("Pieces/BalloonPile", [](Object& root) {
         auto* pile = root.AddComponent<BalloonPile>();
+        const auto& balloons = Const::Materials().balloons;
+        engine::Material* first = balloons.empty() ? nullptr : balloons.front().Get();
         for (int i = 0; i < 3; ++i) {
             Object* b = root.GetWorld()->CreateObject("Balloon" + std::to_string(i), root.transform());
             b->transform()->SetLocalPosition({(static_cast<float>(i) - 1.0f) * 0.4f, 0.5f, 0});
             b->transform()->SetLocalScale(glm::vec3(0.45f));
-            pile->mrs.emplace_back(AddMesh(b, engine::PrimitiveType::Sphere));
+            pile->mrs.emplace_back(AddMesh(b, engine::PrimitiveType::Sphere, first));
         }
     });
-    engine::Assets::Register("Pieces/Block", [](Object& root) { AddMesh(&root, engine::PrimitiveType::Box); });
+    engine::Assets::Register("Pieces/Block", [](Object& root) {
+        AddMesh(&root, engine::PrimitiveType::Box, Const::Materials().groundNormal.Get());
+    });
+    // One stretch of the track's road; the level file lays them end to end.
+    engine::Assets::Register("Pieces/Ground", [](Object& root) {
+        Object* slab = root.GetWorld()->CreateObject("Slab", root.transform());
+        slab->transform()->SetLocalPosition({0, -0.5f, 0});
+        AddMesh(slab, engine::PrimitiveType::Box, Const::Materials().ground.Get());
+    });
+    // The finish line: two posts and a banner across the road.
+    engine::Assets::Register("Pieces/Finish", [](Object& root) {
+        World& w = *root.GetWorld();
+        engine::Material* posts = Const::Materials().groundNormal.Get();
+        for (float x : {-5.5f, 5.5f}) {
+            Object* post = w.CreateObject(x < 0 ? "PostL" : "PostR", root.transform());
+            post->transform()->SetLocalPosition({x, 2.5f, 0});
+            post->transform()->SetLocalScale({0.5f, 5.0f, 0.5f});
+            AddMesh(post, engine::PrimitiveType::Box, posts);
+        }
+        Object* banner = w.CreateObject("Banner", root.transform());
+        banner->transform()->SetLocalPosition({0, 5.2f, 0});
+        banner->transform()->SetLocalScale({11.5f, 1.0f, 0.3f});
+        AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
+    });
     engine::Assets::Register("Pieces/KeyCollectible", [](Object& root) {
         root.transform()->SetLocalScale(glm::vec3(0.5f));
         AddMesh(&root, engine::PrimitiveType::Gem);

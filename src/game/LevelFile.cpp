@@ -171,6 +171,31 @@ glm::vec3 LevelFile::PointAt(const std::vector<glm::vec3>& track, float distance
     return track.back();
 }
 
+float LevelFile::RoadWidth(int players) {
+    // The lanes sit 3.5 apart; leave a shoulder beside the outer ones.
+    return players >= 3 ? 10.5f : players == 2 ? 6.5f : 4.0f;
+}
+
+void LevelFile::LayGround(const engine::Spline& spline, int players, engine::Object& root) {
+    engine::Object* t = engine::Assets::Exists("Pieces/Ground") ? engine::Assets::Get("Pieces/Ground") : nullptr;
+    if (t == nullptr) return;
+    engine::World& world = *root.GetWorld();
+    const float length = spline.Length();
+    const float width = RoadWidth(players);
+    // The stretch after the finish too, so the run-out does not end in the sea.
+    for (float at = 0.0f; at < length; at += kGroundTileLength) {
+        const float tile = std::min(kGroundTileLength, length - at);
+        const float middle = at + tile * 0.5f;
+        const glm::vec3 fwd = spline.TangentAtDistance(middle);
+        engine::Object* piece = world.Instantiate(*t, root.transform());
+        piece->name = "Ground";
+        piece->transform()->SetLocalPosition(spline.PositionAtDistance(middle));
+        piece->transform()->SetLocalRotation(glm::quatLookAtLH(fwd, glm::vec3(0, 1, 0)));
+        // A little overlap hides the seams on bends.
+        piece->transform()->SetLocalScale({width, 1.0f, tile + 0.6f});
+    }
+}
+
 void LevelFile::Build(const LevelData& data, engine::Object& root) {
     engine::World& world = *root.GetWorld();
     Level* level = root.AddComponent<Level>();
@@ -194,6 +219,8 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     level->finish = finish->AddComponent<AB52Finish>();
     if (engine::Assets::Exists("Pieces/Finish"))
         if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
+
+    LayGround(*spline, data.players, root);
 
     for (const LevelPiece& p : data.pieces) {
         engine::Object* t = engine::Assets::Get("Pieces/" + p.templateName);

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/spline/Spline.h"
 #include "game/Clonable.h"
 
 namespace game {
@@ -49,6 +50,11 @@ public:
 
     // Builds a level template's hierarchy under root.
     static void Build(const LevelData& data, engine::Object& root);
+    // Lays the road ("Pieces/Ground" stretches, their top at the track) along the
+    // whole track, wide enough for the level's lanes. Nothing without the template.
+    static void LayGround(const engine::Spline& spline, int players, engine::Object& root);
+    static float RoadWidth(int players);
+    static constexpr float kGroundTileLength = 10.0f;
 
     // Position and facing along a polyline track at a distance (clamped to its ends).
     static glm::vec3 PointAt(const std::vector<glm::vec3>& track, float distance, glm::vec3* forward = nullptr);

@@ -24,6 +24,28 @@ void PlayerController::ResetState() {
     IsDead = false;
     CollectedBalloonsOnFinishLine = 0;
     CollectedBalloonsOnNewAB34 = 0;
+    SwitchCameraToMain();
+}
+
+namespace {
+void SetPriorities(engine::VirtualCamera* main, int mainPriority, engine::VirtualCamera* entrance, int entrancePriority,
+                   engine::VirtualCamera* jump, int jumpPriority) {
+    if (main != nullptr) main->Priority = mainPriority;
+    if (entrance != nullptr) entrance->Priority = entrancePriority;
+    if (jump != nullptr) jump->Priority = jumpPriority;
+}
+} // namespace
+
+void PlayerController::SwitchCameraToMain() {
+    SetPriorities(mainVirtualCamera.Get(), 1, finishEntranceVirtualCamera.Get(), 0, finishJumpVirtualCamera.Get(), 0);
+}
+
+void PlayerController::SwitchCameraToFinishEntrance() {
+    SetPriorities(mainVirtualCamera.Get(), 0, finishEntranceVirtualCamera.Get(), 1, finishJumpVirtualCamera.Get(), 0);
+}
+
+void PlayerController::SwitchCameraToFinishJump() {
+    SetPriorities(mainVirtualCamera.Get(), 0, finishEntranceVirtualCamera.Get(), 0, finishJumpVirtualCamera.Get(), 1);
 }
 
 void PlayerController::OnLevelBegin() { MovementEnabled = true; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/spline/SplineFollower.h"
@@ -13,6 +14,13 @@ public:
     engine::Ref<engine::SplineFollower> splineController;
     engine::Ref<engine::Renderer> bodyMeshRenderer;
 
+    // Gameplay cameras, switched by priority; the upgrade camera belongs to the HUD's
+    // upgrade buttons.
+    engine::Ref<engine::VirtualCamera> mainVirtualCamera;
+    engine::Ref<engine::VirtualCamera> finishEntranceVirtualCamera;
+    engine::Ref<engine::VirtualCamera> finishJumpVirtualCamera;
+    engine::Ref<engine::VirtualCamera> upgradeVirtualCamera;
+
     // Track position at the level's start (the level manager records it).
     float StartingAbsolutePos = 0;
     int CollectedBalloonsOnFinishLine = 0;
@@ -26,6 +34,10 @@ public:
 
     // Back to the state of a racer standing at the start line.
     void ResetState();
+
+    void SwitchCameraToMain();
+    void SwitchCameraToFinishEntrance();
+    void SwitchCameraToFinishJump();
     int ResetCount() const { return resetCount_; }
 
 private:
