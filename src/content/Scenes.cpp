@@ -445,7 +445,10 @@ void RegisterTemplates() {
     });
     engine::Assets::Register("Pieces/KeyCollectible", [](Object& root) {
         root.transform()->SetLocalScale(glm::vec3(0.5f));
-        AddMesh(&root, engine::PrimitiveType::Gem);
+        // The key is gold whatever the level's colours are.
+        engine::Material* gold = root.GetWorld()->AddAsset(std::make_unique<engine::Material>("KeyGold"));
+        gold->SetColor("_Color", {1.0f, 0.78f, 0.2f, 1.0f});
+        AddMesh(&root, engine::PrimitiveType::Gem, gold);
         root.AddComponent<GemAnimation>()->isRotating = true;
     });
 
