@@ -59,7 +59,7 @@ constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
 // The sky behind the gradient (seen only when the gradient is off).
 constexpr glm::vec4 kSkyColor{0.56f, 0.83f, 1.0f, 1.0f};
 // Behind and above the character.
-constexpr glm::vec3 kMainCameraOffset{0.0f, 4.5f, -8.0f};
+constexpr glm::vec3 kMainCameraOffset{0.0f, 6.0f, -11.0f};
 // The developer panel's buttons: loud, so nobody ships them by mistake.
 constexpr glm::vec4 kDeveloperColor{0.9f, 0.25f, 0.6f, 1.0f};
 
