@@ -13,26 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Every allocation of the process goes through here, so a frame's count is exact.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -89,9 +70,9 @@ void BM_TweenFrame(benchmark::State& state) {
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = test::Allocations();
         world.Step(1.0f / 60.0f);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += test::Allocations() - before;
         ++frames;
     }
     benchmark::DoNotOptimize(fields->ticks);
