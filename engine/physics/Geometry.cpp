@@ -25,36 +25,6 @@ float PointBoxDistSq(const glm::vec3& local, const glm::vec3& half) {
     return d;
 }
 
-bool SlabHit(const glm::vec3& o, const glm::vec3& d, const glm::vec3& half, float& tEnter, float& tExit, int& axis,
-             float& sign) {
-    tEnter = -std::numeric_limits<float>::infinity();
-    tExit = std::numeric_limits<float>::infinity();
-    axis = -1;
-    sign = 1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < kEps) {
-            if (o[i] < -half[i] || o[i] > half[i]) return false;
-            continue;
-        }
-        const float inv = 1.0f / d[i];
-        float t0 = (-half[i] - o[i]) * inv;
-        float t1 = (half[i] - o[i]) * inv;
-        float s = -1; // entering through the negative face
-        if (t0 > t1) {
-            std::swap(t0, t1);
-            s = 1;
-        }
-        if (t0 > tEnter) {
-            tEnter = t0;
-            axis = i;
-            sign = s;
-        }
-        tExit = std::min(tExit, t1);
-        if (tEnter > tExit) return false;
-    }
-    return true;
-}
-
 // Distance squared between a segment and a box (both in box local space). The
 // function along the segment is convex, so a golden-section search finds its minimum.
 float SegmentBoxDistSq(const glm::vec3& a, const glm::vec3& b, const glm::vec3& half) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Geometry.h"
 
 namespace engine {
 
@@ -55,28 +56,10 @@ bool BoxCollider2D::Ray(const glm::vec2& origin, const glm::vec2& dir, float max
     const glm::vec2 o = Unrotate(origin - c, ax);
     const glm::vec2 d = Unrotate(dir, ax);
     const glm::vec2 half = glm::abs(size * sc) * 0.5f;
-    float tEnter = -std::numeric_limits<float>::infinity(), tExit = std::numeric_limits<float>::infinity();
+    float tEnter = 0, tExit = 0;
     int axis = -1;
     float sign = 1;
-    for (int i = 0; i < 2; ++i) {
-        if (std::fabs(d[i]) < kEps) {
-            if (o[i] < -half[i] || o[i] > half[i]) return false;
-            continue;
-        }
-        float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
-        float s = -1;
-        if (t0 > t1) {
-            std::swap(t0, t1);
-            s = 1;
-        }
-        if (t0 > tEnter) {
-            tEnter = t0;
-            axis = i;
-            sign = s;
-        }
-        tExit = std::min(tExit, t1);
-        if (tEnter > tExit) return false;
-    }
+    if (!geom::SlabHit<2>(o, d, half, tEnter, tExit, axis, sign)) return false;
     if (axis < 0 || tEnter < 0 || tEnter > maxDistance) return false;
     t = tEnter;
     glm::vec2 n{0.0f};
