@@ -38,7 +38,7 @@ struct WorldShape {
 // Volumes are oriented by the transform's world rotation and scaled by its lossy
 // scale (spheres and capsule radii by the largest relevant axis, as the phone
 // engine does, since a sphere cannot be squashed).
-class Collider : public Component {
+class Collider : public BehaviourBase<Collider> {
 public:
     bool isTrigger = false;
     glm::vec3 center{0.0f}; // in the object's local space
