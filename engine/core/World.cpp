@@ -332,6 +332,7 @@ void World::RemoveAsset(const Asset* asset) {
 void World::AddSystem(std::unique_ptr<WorldSystem> sys, std::size_t id) {
     if (systemIndex_.size() <= id) systemIndex_.resize(id + 1, nullptr);
     systemIndex_[id] = sys.get();
+    sys->world_ = this;
     systems_.push_back(std::move(sys));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });

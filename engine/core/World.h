@@ -29,6 +29,13 @@ public:
     virtual void LateUpdate() {}
     virtual void Render() {}
     virtual void EndOfFrame() {}
+
+    // The world that runs this system (set as it is added, after construction).
+    World& GetWorld() const { return *world_; }
+
+private:
+    friend class World;
+    World* world_ = nullptr;
 };
 
 namespace detail {

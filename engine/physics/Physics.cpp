@@ -98,21 +98,18 @@ void PhysicsWorld::Remove(Collider* c) {
     for (const Pair& p : ended) DeliverExit(p);
 }
 
-void PhysicsWorld::AddBody(Rigidbody* b) {
-    if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
-    stale_ = true;
-}
+// Bodies are the world's enabled Rigidbody list; a change only makes the proxies'
+// body links stale.
+void PhysicsWorld::AddBody(Rigidbody* /*b*/) { stale_ = true; }
 
-void PhysicsWorld::RemoveBody(Rigidbody* b) {
-    std::erase(bodies_, b);
-    stale_ = true;
-}
+void PhysicsWorld::RemoveBody(Rigidbody* /*b*/) { stale_ = true; }
 
 Object* PhysicsWorld::FindBodyObject(const Object* o) const {
-    if (bodies_.empty()) return nullptr;
+    if (GetWorld().EnabledCount<Rigidbody>() == 0) return nullptr;
     for (const Transform* t = o->transform(); t != nullptr; t = t->Parent())
-        for (const Rigidbody* b : bodies_)
-            if (b->GetObject() == t->GetObject()) return b->GetObject();
+        for (const auto& c : t->GetObject()->Components())
+            if (const Rigidbody* b = ComponentCast<Rigidbody>(c.get()); b != nullptr && b->IsActiveAndEnabled())
+                return b->GetObject();
     return nullptr;
 }
 
@@ -262,7 +259,7 @@ void PhysicsWorld::FixedStep() {
     ++steps_;
     const float dt = Time::FixedDeltaTime();
     // Bodies first: a kinematic body's MovePosition lands before triggers are found.
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Integrate(dt, Physics::gravity);
+    for (Rigidbody* body : GetWorld().Enabled<Rigidbody>()) body->Integrate(dt, Physics::gravity);
     Refresh();
     FindOverlaps();
 }

@@ -147,7 +147,6 @@ private:
     void ForCandidates(float lo, float hi, Fn&& fn);
 
     std::vector<Proxy> proxies_;
-    std::vector<Rigidbody*> bodies_;
     std::vector<int> order_;      // proxy indices sorted by bounds.min[axis_]
     std::vector<int> oversize_;   // proxies too long along the axis for the sorted search
     std::vector<int> dynamic_;    // proxies with a rigid body: refreshed at every query
