@@ -43,13 +43,17 @@ Identity::Identity() : handle_(Allocate(this)), instanceId_(Table().nextInstance
 
 Identity::Identity(const Identity&) : Identity() {}
 
-Identity::~Identity() {
+Identity::~Identity() { Retire(); }
+
+void Identity::Retire() {
+    if (handle_.index == 0) return;
     SlotTable& t = Table();
     Slot& slot = t.slots[handle_.index];
     slot.target = nullptr;
     ++slot.generation;
     t.freeList.push_back(handle_.index);
     --t.live;
+    handle_ = Handle{};
 }
 
 Identity* Resolve(Handle handle) {

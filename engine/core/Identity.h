@@ -21,6 +21,10 @@ public:
     virtual ~Identity();
 
     Handle GetHandle() const { return handle_; }
+    // Gives the slot up before the object is freed: every handle and Ref to it reads
+    // as empty from now on. The world does this when it destroys something in the
+    // middle of a frame and frees the memory only at the next safe point.
+    void Retire();
     // Unique for the life of the process, like a scene engine's instance id.
     int InstanceId() const { return instanceId_; }
 

@@ -56,7 +56,9 @@ void SceneManager::EndOfFrame() {
 }
 
 void SceneManager::Activate(const std::string& name) {
+    // Unload first on its own, so the old scene is freed before the new one is built.
     world_.UnloadScene(activeIndex_);
+    World::Busy busy(world_);
     activeIndex_ = nextIndex_++;
     activeName_ = name;
     const Builder builder = Builders()[name];

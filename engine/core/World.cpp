@@ -37,7 +37,8 @@ World::~World() {
     objects_.clear();
     templateCache_.clear();
     assets_.clear();
-    ticking_.clear();
+    ticking_.Clear();
+    FreeDead();
     kindLists_.clear();
     systems_.clear();
     systemIndex_.clear();
@@ -81,12 +82,13 @@ Object* World::CreateTemplate(std::string name) {
 void World::Register(Component* c) {
     if (c->registered_ || !c->WantsTicks()) return;
     c->registered_ = true;
-    ticking_.push_back(c);
+    ticking_.Add(c);
 }
 
 void World::Wake(Object* root) {
     if (root == nullptr || root->IsTemplate() || constructing_ > 0 || tearingDown_) return;
     if (!root->activeInHierarchy_ || root->destroying_) return;
+    Busy busy(*this);
     for (std::size_t i = 0; i < root->components_.size(); ++i) {
         Component* c = root->components_[i].get();
         if (c->destroyed_) continue;
@@ -98,17 +100,27 @@ void World::Wake(Object* root) {
         if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) CallOnEnable(c);
         if (root->destroying_ || !root->activeInHierarchy_) return;
     }
-    for (std::size_t i = 0; i < root->transform_->children_.size(); ++i)
-        Wake(root->transform_->children_[i]->GetObject());
+    // Children as they were when waking began: a callback may destroy or move one.
+    for (const auto& [child, handle] : ChildrenOf(root))
+        if (Resolve(handle) == child && child->transform_->parent_ == root->transform_) Wake(child);
 }
 
 void World::DisableTree(Object* root) {
+    Busy busy(*this);
     for (std::size_t i = 0; i < root->components_.size(); ++i) {
         Component* c = root->components_[i].get();
         if (c->enableCalled_) CallOnDisable(c);
     }
-    for (std::size_t i = 0; i < root->transform_->children_.size(); ++i)
-        DisableTree(root->transform_->children_[i]->GetObject());
+    for (const auto& [child, handle] : ChildrenOf(root))
+        if (Resolve(handle) == child && child->transform_->parent_ == root->transform_ && !child->activeInHierarchy_)
+            DisableTree(child);
+}
+
+std::vector<std::pair<Object*, Handle>> World::ChildrenOf(const Object* o) {
+    std::vector<std::pair<Object*, Handle>> out;
+    out.reserve(o->transform_->children_.size());
+    for (Transform* t : o->transform_->children_) out.emplace_back(t->GetObject(), t->GetObject()->GetHandle());
+    return out;
 }
 
 void World::OnReparented(Object* obj) {
@@ -169,6 +181,7 @@ Object* World::Instantiate(const Object& original, const glm::vec3& position, co
 
 Object* World::InstantiateImpl(const Object& original, Transform* parent, const glm::vec3* position,
                                const glm::quat* rotation) {
+    Busy busy(*this);
     std::unordered_map<const Identity*, Identity*> map;
     std::vector<Component*> made;
     RefCopyLog log;
@@ -188,8 +201,10 @@ Object* World::InstantiateImpl(const Object& original, Transform* parent, const 
     --constructing_;
     if (!copy->IsTemplate())
         for (Component* c : made) Register(c);
+    const Handle handle = copy->GetHandle();
     Wake(copy);
-    return copy;
+    // Destroyed at once by its own Awake or OnEnable: there is nothing to hand back.
+    return Resolve(handle) == copy ? copy : nullptr;
 }
 
 void World::Destroy(Object* object) {
@@ -231,6 +246,8 @@ void World::DontDestroyOnLoad(Object* object) {
 }
 
 void World::DestroyNow(Object* object) {
+    if (object->GetHandle().index == 0) return; // destroyed already, waiting to be freed
+    Busy busy(*this);
     // Gather the subtree once: callbacks below may re-parent or destroy others.
     std::vector<Object*> subtree;
     std::vector<Object*> stack{object};
@@ -256,25 +273,40 @@ void World::DestroyNow(Object* object) {
                 }
             }
     }
+    // A callback above may have destroyed part of the subtree at once already.
+    std::erase_if(subtree, [](const Object* o) { return o->GetHandle().index == 0; });
     Transform* t = object->transform_;
-    if (t->parent_ != nullptr) std::erase(t->parent_->children_, t);
-    else std::erase(roots_, t);
-    t->parent_ = nullptr;
+    if (object->GetHandle().index != 0) {
+        if (t->parent_ != nullptr) std::erase(t->parent_->children_, t);
+        else std::erase(roots_, t);
+        t->parent_ = nullptr;
+    }
 
     std::unordered_set<const Object*> doomed(subtree.begin(), subtree.end());
-    std::erase_if(ticking_, [&](Component* c) { return c == nullptr || doomed.count(c->object_) != 0; });
+    ticking_.RemoveIf([&](Component* c) { return c == nullptr || doomed.count(c->object_) != 0; });
     for (auto& [name, tmpl] : templateCache_)
         if (doomed.count(tmpl) != 0) tmpl = nullptr;
     std::erase_if(templateCache_, [](const auto& kv) { return kv.second == nullptr; });
-    // Detach children first so that no Object outlives the transform it points at.
     for (Object* o : subtree) {
+        // Detach children first so that no Object outlives the transform it points at.
         o->transform_->children_.clear();
         o->transform_->parent_ = nullptr;
+        for (const auto& c : o->components_) c->Retire();
+        o->Retire();
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return doomed.count(o.get()) != 0; });
+    for (auto& owned : objects_)
+        if (doomed.count(owned.get()) != 0) deadObjects_.push_back(std::move(owned));
+    std::erase(objects_, nullptr);
+}
+
+void World::FreeDead() {
+    // Freeing runs destructors only, never callbacks, so nothing is added meanwhile.
+    deadComponents_.clear();
+    deadObjects_.clear();
 }
 
 void World::FlushDestroyed() {
+    Busy busy(*this);
     for (int guard = 0; guard < 16 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++guard) {
         std::vector<Handle> comps;
         comps.swap(pendingComponents_);
@@ -286,8 +318,12 @@ void World::FlushDestroyed() {
             if (c->enableCalled_) CallOnDisable(c);
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
-            std::erase(ticking_, c);
-            std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (Resolve(h) != c) continue; // its object went at once in OnDestroy
+            ticking_.Remove(c);
+            c->Retire();
+            for (auto& owned : owner->components_)
+                if (owned.get() == c) deadComponents_.push_back(std::move(owned));
+            std::erase(owner->components_, nullptr);
         }
         std::vector<Object*> objs;
         objs.swap(pendingObjects_);
@@ -365,24 +401,34 @@ void World::NoteEnabled(Component* c, bool enabled) {
 }
 
 void World::CallOnEnable(Component* c) {
+    Busy busy(*this);
     c->enableCalled_ = true;
     NoteEnabled(c, true);
     c->OnEnable();
 }
 
 void World::CallOnDisable(Component* c) {
+    Busy busy(*this);
     c->enableCalled_ = false;
     NoteEnabled(c, false);
     c->OnDisable();
 }
 
 void World::RunStarts() {
-    for (std::size_t i = 0; i < ticking_.size(); ++i) {
-        Component* c = ticking_[i];
-        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+    ticking_.ForEach([](Component* c) {
+        if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->enableCalled_) return;
         c->started_ = true;
         c->Start();
-    }
+    });
+}
+
+// One walk of the ticking list: a component is called if, when its turn comes, it
+// is alive, started and enabled in an active object, that is, it has heard
+// OnEnable and no OnDisable since (see the frame order in World.h).
+void World::TickAll(void (Component::*phase)()) {
+    ticking_.ForEach([phase](Component* c) {
+        if (c != nullptr && c->started_ && !c->destroyed_ && c->enableCalled_) (c->*phase)();
+    });
 }
 
 void World::Step(float realDelta) {
@@ -393,6 +439,18 @@ void World::Step(float realDelta) {
     const float dt = std::min(realDelta, t.maximumDelta) * t.timeScale;
     t.delta = dt;
     t.gameTime += dt;
+    {
+        Busy busy(*this);
+        RunFrame(dt);
+        FlushDestroyed();
+    }
+    // 8. ... then a scene whose activation is due.
+    scenes_.EndOfFrame();
+    FlushDestroyed();
+}
+
+void World::RunFrame(float dt) {
+    Time::State& t = Time::Mutable();
 
     RunStarts();
 
@@ -402,11 +460,7 @@ void World::Step(float realDelta) {
         fixedAccumulator_ -= t.fixedDelta;
         t.fixedTime += t.fixedDelta;
         t.inFixedStep = true;
-        const std::size_t count = ticking_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = ticking_[i];
-            if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        TickAll(&Component::FixedUpdate);
         routines_.RunFixedStep();
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
         t.inFixedStep = false;
@@ -418,19 +472,12 @@ void World::Step(float realDelta) {
 
     // 4. Update.
     RunStarts();
-    const std::size_t count = ticking_.size();
-    for (std::size_t i = 0; i < count && i < ticking_.size(); ++i) {
-        Component* c = ticking_[i];
-        if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    TickAll(&Component::Update);
     routines_.RunUpdate();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
 
     // 5. LateUpdate.
-    for (std::size_t i = 0; i < ticking_.size(); ++i) {
-        Component* c = ticking_[i];
-        if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    TickAll(&Component::LateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
 
     // 6. Render.
@@ -440,10 +487,7 @@ void World::Step(float realDelta) {
     routines_.RunEndOfFrame();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
 
-    // 8. Destructions, then a scene whose activation is due.
-    FlushDestroyed();
-    scenes_.EndOfFrame();
-    FlushDestroyed();
+    // 8. Destructions take effect (Step).
 }
 
 } // namespace engine

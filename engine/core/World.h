@@ -12,6 +12,7 @@
 #include "engine/core/KindList.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SlotList.h"
 #include "engine/routine/Scheduler.h"
 
 namespace engine {
@@ -63,6 +64,20 @@ public:
 //   6. render
 //   7. end-of-frame routines
 //   8. destructions take effect; a scene whose activation is allowed becomes active
+//
+// Any callback may destroy, instantiate, activate, deactivate or load a scene. Every
+// loop over components, per-kind lists, hooks and routines follows the one list
+// rule of engine/core/SlotList.h, so for the rest of the frame:
+//   - Destroy(x) and LoadScene take effect at step 8; until then x is still called
+//     (physics tells it nothing more: see PhysicsWorld).
+//   - DestroyImmediate(x), LoadSceneNow and SetActive(false) take effect at once:
+//     x hears OnDisable (and OnDestroy) there and then, the rest of every walk skips
+//     it and every Ref to it reads empty. Its memory is freed only when no world
+//     callback is running any more, so the code that destroyed it (even x itself)
+//     may go on safely.
+//   - What is instantiated or enabled during a walk is first visited by a later
+//     walk, and ticked only after its Start (the next Start walk: before this
+//     frame's Update when made during the physics steps, else next frame).
 class World {
 public:
     World();
@@ -190,6 +205,20 @@ private:
     void CallOnEnable(Component* c);
     void CallOnDisable(Component* c);
     void NoteEnabled(Component* c, bool enabled);
+    // Held while world callbacks run; the outermost one frees what died meanwhile.
+    struct Busy {
+        World& world;
+        explicit Busy(World& w) : world(w) { ++world.busy_; }
+        ~Busy() {
+            if (--world.busy_ == 0) world.FreeDead();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+    void FreeDead();
+    static std::vector<std::pair<Object*, Handle>> ChildrenOf(const Object* o);
+    void TickAll(void (Component::*phase)());
+    void RunFrame(float dt);
     void RunStarts();
     void FlushDestroyed();
     void DestroyNow(Object* object);
@@ -201,7 +230,12 @@ private:
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> ticking_;
+    SlotList<Component*> ticking_;
+    // Destroyed while something was running: retired (every Ref reads empty) but
+    // freed only when no world callback is on the stack any more.
+    std::vector<std::unique_ptr<Object>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    int busy_ = 0;
     std::vector<Object*> pendingObjects_;
     std::vector<Handle> pendingComponents_;
     std::vector<std::unique_ptr<Asset>> assets_;

@@ -2,21 +2,22 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
 #include "engine/core/Identity.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 
 // An ordered multicast callback. A handler is identified by its owner and its
 // member function (or by a free function), so removing then adding it leaves it
-// subscribed exactly once. Raising is safe while handlers add or remove handlers:
-// a handler added during a raise first runs on the next raise; one removed during
-// a raise is not called after its removal. A handler whose owner has been destroyed
-// is skipped and dropped, never called on a dead object.
+// subscribed exactly once. Raising is safe while handlers add or remove handlers,
+// by the list rule of engine/core/SlotList.h: a handler added during a raise first
+// runs on the next raise; one removed during a raise is not called after its
+// removal. A handler whose owner has been destroyed is skipped and dropped, never
+// called on a dead object.
 template <class... Args>
 class Hook {
 public:
@@ -27,27 +28,27 @@ public:
     template <class T>
     void Add(T* owner, void (T::*method)(Args...)) {
         Key key = MakeKey(owner, method);
-        if (Find(key) != npos) return;
-        Entry e{key, OwnerHandle(owner), [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); }};
-        entries_.push_back(std::move(e));
+        if (Find(key)) return;
+        entries_.Add(Entry{key, OwnerHandle(owner),
+                           [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); }});
     }
 
     template <class T>
     void Remove(T* owner, void (T::*method)(Args...)) {
-        RemoveAt(Find(MakeKey(owner, method)));
+        RemoveKey(MakeKey(owner, method));
     }
 
     template <class T>
     bool Contains(T* owner, void (T::*method)(Args...)) const {
-        return Find(MakeKey(owner, method)) != npos;
+        return Find(MakeKey(owner, method));
     }
 
     void Add(void (*function)(Args...)) {
         Key key = MakeKey(function);
-        if (Find(key) != npos) return;
-        entries_.push_back(Entry{key, Handle{}, [function](Args... args) { function(std::forward<Args>(args)...); }});
+        if (Find(key)) return;
+        entries_.Add(Entry{key, Handle{}, [function](Args... args) { function(std::forward<Args>(args)...); }});
     }
-    void Remove(void (*function)(Args...)) { RemoveAt(Find(MakeKey(function))); }
+    void Remove(void (*function)(Args...)) { RemoveKey(MakeKey(function)); }
 
     // A callable with an explicit owner and a tag that stands for its identity: the
     // same (owner, tag) pair subscribes once. When owner is an Identity the handler
@@ -55,49 +56,33 @@ public:
     template <class Owner, class F>
     void AddFn(Owner* owner, int tag, F&& fn) {
         Key key = MakeTagKey(owner, tag);
-        if (Find(key) != npos) return;
-        entries_.push_back(Entry{key, OwnerHandle(owner), std::function<void(Args...)>(std::forward<F>(fn))});
+        if (Find(key)) return;
+        entries_.Add(Entry{key, OwnerHandle(owner), std::function<void(Args...)>(std::forward<F>(fn))});
     }
     template <class Owner>
     void RemoveFn(Owner* owner, int tag) {
-        RemoveAt(Find(MakeTagKey(owner, tag)));
+        RemoveKey(MakeTagKey(owner, tag));
     }
 
     void Raise(Args... args) {
-        if (entries_.empty()) return;
-        // A handler that throws must not leave the hook believing it is still raising.
-        struct RaiseScope {
-            Hook* hook;
-            explicit RaiseScope(Hook* h) : hook(h) { ++hook->raising_; }
-            ~RaiseScope() {
-                if (--hook->raising_ == 0) hook->Compact();
+        if (entries_.Empty()) return;
+        bool ownerGone = false;
+        entries_.ForEach([&](Entry& e) {
+            if (e.hasOwner && !IsAlive(e.owner)) {
+                ownerGone = true;
+                return;
             }
-        } scope(this);
-        const std::size_t count = entries_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (entries_[i].removed) continue;
-            if (entries_[i].hasOwner && !IsAlive(entries_[i].owner)) {
-                entries_[i].removed = true;
-                continue;
-            }
-            // A deque never moves its elements on push_back, so the handler may subscribe others.
-            entries_[i].fn(args...);
-        }
+            e.fn(args...);
+        });
+        if (ownerGone) DropDeadOwners();
     }
 
     std::size_t Count() const {
-        std::size_t n = 0;
-        for (const Entry& e : entries_)
-            if (!e.removed && (!e.hasOwner || IsAlive(e.owner))) ++n;
-        return n;
+        return entries_.CountIf([](const Entry& e) { return !e.hasOwner || IsAlive(e.owner); });
     }
-    void Clear() {
-        for (Entry& e : entries_) e.removed = true;
-        if (raising_ == 0) entries_.clear();
-    }
+    void Clear() { entries_.Clear(); }
 
 private:
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     struct Key {
         const void* owner = nullptr;
         std::array<unsigned char, 2 * sizeof(void*)> fn{};
@@ -108,7 +93,6 @@ private:
         Handle owner;
         std::function<void(Args...)> fn;
         bool hasOwner = false;
-        bool removed = false;
         Entry(Key k, Handle h, std::function<void(Args...)> f)
             : key(k), owner(h), fn(std::move(f)), hasOwner(h.index != 0) {}
     };
@@ -143,22 +127,17 @@ private:
         }
     }
 
-    std::size_t Find(const Key& key) const {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].removed && entries_[i].key == key) return i;
-        return npos;
+    bool Find(const Key& key) const {
+        return entries_.ContainsIf([&](const Entry& e) { return e.key == key; });
     }
-    void RemoveAt(std::size_t i) {
-        if (i == npos) return;
-        if (raising_ > 0) entries_[i].removed = true;
-        else entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    void RemoveKey(const Key& key) {
+        entries_.RemoveIf([&](const Entry& e) { return e.key == key; });
     }
-    void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+    void DropDeadOwners() {
+        entries_.RemoveIf([](const Entry& e) { return e.hasOwner && !IsAlive(e.owner); });
     }
 
-    std::deque<Entry> entries_;
-    int raising_ = 0;
+    SlotList<Entry> entries_;
 };
 
 } // namespace engine

@@ -77,6 +77,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Component* owner) {
     if (owner == nullptr) return;
     const Handle h = owner->GetHandle();
+    if (h.index == 0) return; // already gone: its routines were stopped with it
     for (auto& s : states_)
         if (s->owner == h) s->stopped = true;
     if (depth_ == 0) Collect();
@@ -123,19 +124,27 @@ void RoutineScheduler::Collect() {
     states_.erase(it, states_.end());
 }
 
+// A pass follows the list rule of engine/core/SlotList.h: routines started during it
+// (appended) first run in the next pass; stopped ones are skipped where they stand;
+// the list is compacted only when the outermost pass is over. Each routine is
+// visited at most once per pass, so one that waits for the same point again runs
+// once per pass.
 void RoutineScheduler::ResumeWaiting(WaitKind kind) {
-    // Gathered first, so a routine that waits for the same point again runs once per pass.
-    ready_.clear();
-    for (auto& s : states_) {
-        if (s->done || s->stopped) continue;
-        if (OwnerGone(*s)) {
-            s->stopped = true;
+    Pass pass(*this);
+    const std::size_t count = states_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& s = *states_[i];
+        if (s.done || s.stopped) continue;
+        if (OwnerGone(s)) {
+            s.stopped = true;
             continue;
         }
-        if (s->wait == kind) ready_.push_back(s.get());
+        if (s.wait == kind) Resume(s);
     }
-    for (RoutineState* s : ready_) Resume(*s);
-    Collect();
+}
+
+RoutineScheduler::Pass::~Pass() {
+    if (--scheduler.depth_ == 0) scheduler.Collect();
 }
 
 void RoutineScheduler::RunFixedStep() {
@@ -147,7 +156,7 @@ void RoutineScheduler::RunUpdate() {
     const int frame = Time::FrameCount();
     const double game = Time::GameTimeExact();
     const double real = Time::UnscaledTimeExact();
-    // Index loop: routines started by a resumed routine are appended and wait their turn.
+    Pass pass(*this);
     const std::size_t count = states_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState& s = *states_[i];
@@ -168,7 +177,6 @@ void RoutineScheduler::RunUpdate() {
         }
         if (go) Resume(s);
     }
-    Collect();
 }
 
 void RoutineScheduler::RunEndOfFrame() { ResumeWaiting(WaitKind::EndOfFrame); }

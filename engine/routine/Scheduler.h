@@ -34,9 +34,16 @@ private:
     void ResumeWaiting(WaitKind kind);
     bool OwnerGone(const RoutineState& s) const;
     void Collect();
+    // A walk over states_: compaction waits for the outermost one to end.
+    struct Pass {
+        RoutineScheduler& scheduler;
+        explicit Pass(RoutineScheduler& s) : scheduler(s) { ++scheduler.depth_; }
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+    };
 
     std::vector<std::unique_ptr<RoutineState>> states_;
-    std::vector<RoutineState*> ready_;
     std::uint64_t nextId_ = 1;
     int fixedSteps_ = 0;
     int depth_ = 0;

@@ -29,9 +29,12 @@ bool EventTrigger::HandlesEvent(EventTriggerType kind) const {
 void EventTrigger::Execute(EventTriggerType kind, PointerEventData& d) {
     // Entries appended by a callback run from the next event on. A callback that
     // destroys this trigger (or its entry) ends the run: nothing of it is left to read.
+    const Handle self = GetHandle();
     const std::size_t count = triggers.size();
-    for (std::size_t i = 0; i < count && i < triggers.size(); ++i)
+    for (std::size_t i = 0; i < count && i < triggers.size(); ++i) {
         if (triggers[i].eventID == kind && !triggers[i].callback.Invoke(d)) return;
+        if (!IsAlive(self)) return; // destroyed at once; the world frees it later
+    }
 }
 
 } // namespace engine::ui
