@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -108,6 +109,11 @@ void Assets::Register(std::string path, Builder builder) {
 bool Assets::Exists(std::string_view path) { return Builders().find(path) != Builders().end(); }
 
 Object* Assets::Get(std::string_view path) {
+    HD_ASSERT(Exists(path), "no template with this name is registered");
+    return Find(path);
+}
+
+Object* Assets::Find(std::string_view path) {
     World& world = World::Get();
     auto& cache = world.TemplateCache();
     const std::string key(path);

@@ -22,8 +22,12 @@ public:
 
     static void Register(std::string path, Builder builder);
     static bool Exists(std::string_view path);
-    // The template object, or nullptr (and an error on the log) when none is registered.
+    // The template object. Asking for one that is not registered is a broken
+    // contract: code names only templates it registers. For a name that comes from
+    // outside (a level file, the command line) use Find.
     static Object* Get(std::string_view path);
+    // The template object, or nullptr and an error on the log when none is registered.
+    static Object* Find(std::string_view path);
     static Object* Instantiate(std::string_view path, Transform* parent = nullptr);
     // Every template directly in the folder, in name order, as a resource folder lists them.
     static std::vector<Object*> LoadAll(std::string_view folder);

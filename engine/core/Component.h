@@ -72,6 +72,14 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+
+protected:
+    // Runs just before Awake whether or not a subclass's Awake calls its base's: for
+    // bases that must register every instance (SceneSingleton). If it destroys or
+    // deactivates the object, the object's Awake and OnEnable calls do not run.
+    virtual void BeforeAwake() {}
+
+public:
     // Transforms and other engine-internal parts are not ticked.
     virtual bool WantsTicks() const { return true; }
     // The kind of the most derived class; read once, when the component is attached.

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ Object::~Object() {
 }
 
 Component* Object::Adopt(std::unique_ptr<Component> c) {
+    HD_ASSERT(c != nullptr, "a null component cannot be attached");
     Component* raw = c.get();
     raw->object_ = this;
     raw->kind_ = raw->ClassKind();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -48,10 +48,8 @@ World::~World() {
 World* World::Current() { return gCurrent; }
 
 World& World::Get() {
-    if (gCurrent == nullptr) {
-        Log::Error("No world exists: create an engine::World before using scene objects");
-        std::abort();
-    }
+    HD_ASSERT(gCurrent != nullptr, "no world exists: create an engine::World before using scene objects");
+    if (gCurrent == nullptr) std::abort(); // release builds: stop here rather than at a null world
     return *gCurrent;
 }
 
@@ -94,6 +92,8 @@ void World::Wake(Object* root) {
         if (c->destroyed_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
+            c->BeforeAwake();
+            if (root->destroying_ || !root->activeInHierarchy_) return;
             c->Awake();
         }
         if (root->destroying_ || !root->activeInHierarchy_) return;
@@ -221,10 +221,9 @@ void World::Destroy(Object* object) {
 
 void World::Destroy(Component* component) {
     if (component == nullptr || tearingDown_) return;
-    if (component->object_ != nullptr && component == component->object_->transform_) {
-        Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
-        return;
-    }
+    const bool isTransform = component->object_ != nullptr && component == component->object_->transform_;
+    HD_ASSERT(!isTransform, "a Transform cannot be destroyed on its own; destroy its object instead");
+    if (isTransform) return;
     pendingComponents_.push_back(component->GetHandle());
 }
 

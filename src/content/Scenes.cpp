@@ -383,7 +383,7 @@ void BuildMainScene(World& w) {
     auto levelRefs = [](const std::vector<std::string>& names) {
         std::vector<engine::Ref<Level>> out;
         for (const std::string& n : names)
-            if (Object* t = engine::Assets::Get("Levels/" + n))
+            if (Object* t = engine::Assets::Find("Levels/" + n))
                 if (Level* l = t->GetComponent<Level>()) out.emplace_back(l);
         return out;
     };

@@ -223,7 +223,7 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     LayGround(*spline, data.players, root);
 
     for (const LevelPiece& p : data.pieces) {
-        engine::Object* t = engine::Assets::Get("Pieces/" + p.templateName);
+        engine::Object* t = engine::Assets::Find("Pieces/" + p.templateName);
         if (t == nullptr) continue;
         // The template sits at the origin, so the spline's world space is the level's space.
         glm::vec3 fwd = spline->TangentAtDistance(p.distance);

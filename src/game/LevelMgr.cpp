@@ -40,7 +40,7 @@ void LevelMgr::Awake() {
     if (IsDuplicate()) return;
     const DeveloperOptions& dev = CommandLine();
     if (!dev.testLevel.empty()) {
-        engine::Object* t = engine::Assets::Get("Levels/" + dev.testLevel);
+        engine::Object* t = engine::Assets::Find("Levels/" + dev.testLevel);
         if (t != nullptr && t->GetComponent<Level>() != nullptr) {
             runTestLevel = true;
             testLevel = t->GetComponent<Level>();

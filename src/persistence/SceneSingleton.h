@@ -11,15 +11,21 @@ namespace game {
 // object. Instance is not cleared when its object goes: a destroyed instance reads
 // as absent, so the first one created in the next scene takes over.
 //
-// Derive as: class GMgr : public engine::Behaviour<GMgr, SceneSingleton<GMgr>>, and
-// call SceneSingleton<T>::Awake() first from an Awake override, returning at once
-// when IsDuplicate().
+// Derive as: class GMgr : public engine::Behaviour<GMgr, SceneSingleton<GMgr>>.
+// Registration happens just before Awake, whatever the subclass's Awake does, and a
+// duplicate's Awake never runs; calling SceneSingleton<T>::Awake() first and
+// returning when IsDuplicate() is harmless and no longer needed.
 template <class T>
 class SceneSingleton : public engine::BehaviourBase<SceneSingleton<T>> {
 public:
     static T* Instance() { return instance_.Get(); }
 
-    void Awake() override {
+    void Awake() override {}
+
+    bool IsDuplicate() const { return duplicate_; }
+
+protected:
+    void BeforeAwake() override {
         T* current = instance_.Get();
         if (current != nullptr && current != static_cast<T*>(this)) {
             duplicate_ = true;
@@ -28,8 +34,6 @@ public:
         }
         instance_ = static_cast<T*>(this);
     }
-
-    bool IsDuplicate() const { return duplicate_; }
 
 private:
     static inline engine::Ref<T> instance_;

@@ -224,6 +224,36 @@ TEST(SceneSingleton, SecondInstanceDestroysItsObjectAndNextSceneTakesOver) {
     EXPECT_EQ(second->awakeCount, 1);
 }
 
+// Registration does not rest on the subclass calling its base's Awake.
+class Forgetful : public Behaviour<Forgetful, game::SceneSingleton<Forgetful>> {
+public:
+    int awakeCount = 0;
+    void Awake() override { ++awakeCount; }
+};
+
+TEST(SceneSingleton, RegistersWithoutTheBaseAwakeAndADuplicateNeverAwakes) {
+    World w;
+    Forgetful* first = w.CreateObject("F1")->AddComponent<Forgetful>();
+    EXPECT_EQ(Forgetful::Instance(), first);
+    Forgetful* dup = w.CreateObject("F2")->AddComponent<Forgetful>();
+    EXPECT_TRUE(dup->IsDuplicate());
+    EXPECT_EQ(dup->awakeCount, 0);
+    EXPECT_EQ(Forgetful::Instance(), first);
+    Frames(w, 1);
+    EXPECT_EQ(w.Find("F2"), nullptr);
+    EXPECT_EQ(first->awakeCount, 1);
+}
+
+TEST(Contracts, BrokenOnesStopInDebugBuilds) {
+#ifndef NDEBUG
+    EXPECT_DEATH(World::Get(), "no world exists");
+    World w;
+    Object* o = w.CreateObject("O");
+    EXPECT_DEATH(w.Destroy(o->transform()), "a Transform cannot be destroyed");
+    EXPECT_DEATH(o->AddComponentCopy(nullptr), "a null component");
+#endif
+}
+
 TEST(SceneSingleton, DestroyedInstanceCountsAsAbsent) {
     World w;
     Object* o = w.CreateObject("M");
@@ -253,7 +283,10 @@ TEST(Templates, RegistryBuildsOnceAndListsFoldersInNameOrder) {
     EXPECT_EQ(builds, 1);
     EXPECT_NE(a, b);
     EXPECT_EQ(b->GetComponent<Linker>()->value, 26);
-    EXPECT_EQ(Assets::Get("TestPool/Missing"), nullptr);
+    EXPECT_EQ(Assets::Find("TestPool/Missing"), nullptr) << "a name from outside: an error, not a stop";
+#ifndef NDEBUG
+    EXPECT_DEATH(Assets::Get("TestPool/Missing"), "broken contract");
+#endif
 }
 
 TEST(Templates, DataTemplateErrorsNameTheFileAndField) {
