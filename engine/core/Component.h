@@ -6,7 +6,6 @@
 #include "engine/core/Identity.h"
 #include "engine/core/Kind.h"
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 
@@ -14,6 +13,10 @@ class Object;
 class Transform;
 class Collider;
 class World;
+// The coroutine machinery lives in engine/routine/Routine.h, which code that writes
+// or starts routines includes; a component that has none does not pay for it.
+class Routine;
+struct RoutineHandle;
 
 // A behaviour attached to a scene object. The world calls the lifecycle methods in
 // the frame order of the engine: Awake and OnEnable when the component comes to
