@@ -51,12 +51,19 @@ public:
     // The component's class, fixed once it is attached to an object.
     KindId Kind() const { return kind_; }
 
+    // The object's components (see Object); const through a const component.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent();
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    const T* GetComponent() const;
     template <class T>
-    T* GetComponentInParent() const;
+    T* GetComponentInChildren(bool includeInactive = false);
+    template <class T>
+    const T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent();
+    template <class T>
+    const T* GetComponentInParent() const;
 
     // Timed routines run on behalf of this component and end with it.
     RoutineHandle StartRoutine(Routine routine);

@@ -52,62 +52,48 @@ public:
     Component* AddComponentCopy(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
     // The first component, in the object's order, that is a T (destroyed ones skipped).
+    // Through a const object, components come back const.
     template <class T>
-    T* GetComponent() const {
-        detail::CheckQueryable<T>();
-        if constexpr (detail::kIsComponentClass<T>) {
-            const KindId kind = T::StaticKind();
-            for (const auto& c : components_)
-                if (!c->destroyed_ && KindIsA(c->kind_, kind)) return static_cast<T*>(c.get());
-        } else {
-            for (const auto& c : components_)
-                if (!c->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
-        return nullptr;
-    }
+    T* GetComponent() { return First<T>(); }
     template <class T>
-    void GetComponents(std::vector<T*>& out) const {
-        detail::CheckQueryable<T>();
-        if constexpr (detail::kIsComponentClass<T>) {
-            const KindId kind = T::StaticKind();
-            for (const auto& c : components_)
-                if (!c->destroyed_ && KindIsA(c->kind_, kind)) out.push_back(static_cast<T*>(c.get()));
-        } else {
-            for (const auto& c : components_)
-                if (!c->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-    }
+    const T* GetComponent() const { return First<T>(); }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_->Children())
-            if (T* t = child->GetObject()->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+    void GetComponents(std::vector<T*>& out) { Collect<T>(out); }
+    template <class T>
+    void GetComponents(std::vector<const T*>& out) const { Collect<T>(out); }
+
+    // Depth first, in sibling order; inactive objects only when asked for.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) { return FirstInChildren<T>(includeInactive); }
+    template <class T>
+    const T* GetComponentInChildren(bool includeInactive = false) const {
+        return FirstInChildren<T>(includeInactive);
     }
     // Depth first, in sibling order: the hierarchy order of an editor's outline.
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return;
-        GetComponents<T>(out);
-        for (Transform* child : transform_->Children())
-            child->GetObject()->GetComponentsInChildren<T>(out, includeInactive);
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        CollectInChildren<T>(out, includeInactive);
     }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    void GetComponentsInChildren(std::vector<const T*>& out, bool includeInactive = false) const {
+        CollectInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
-        GetComponentsInChildren<T>(out, includeInactive);
+        CollectInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
-    T* GetComponentInParent() const {
-        for (const Object* o = this; o != nullptr;
-             o = o->transform_->Parent() ? o->transform_->Parent()->GetObject() : nullptr)
-            if (T* t = o->GetComponent<T>()) return t;
-        return nullptr;
+    std::vector<const T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<const T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
     }
+    template <class T>
+    T* GetComponentInParent() { return FirstInParent<T>(); }
+    template <class T>
+    const T* GetComponentInParent() const { return FirstInParent<T>(); }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     // "Root/Child/Leaf" of this object.
@@ -121,6 +107,57 @@ private:
     Component* Adopt(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
 
+    // The searches behind the queries; the public overloads give back const
+    // components through a const object.
+    template <class T>
+    T* First() const {
+        detail::CheckQueryable<T>();
+        if constexpr (detail::kIsComponentClass<T>) {
+            const KindId kind = T::StaticKind();
+            for (const auto& c : components_)
+                if (!c->destroyed_ && KindIsA(c->kind_, kind)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T, class P>
+    void Collect(std::vector<P*>& out) const {
+        detail::CheckQueryable<T>();
+        if constexpr (detail::kIsComponentClass<T>) {
+            const KindId kind = T::StaticKind();
+            for (const auto& c : components_)
+                if (!c->destroyed_ && KindIsA(c->kind_, kind)) out.push_back(static_cast<T*>(c.get()));
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    template <class T>
+    T* FirstInChildren(bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return nullptr;
+        if (T* t = First<T>()) return t;
+        for (const Transform* child : transform_->Children())
+            if (T* t = child->GetObject()->FirstInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T, class P>
+    void CollectInChildren(std::vector<P*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return;
+        Collect<T>(out);
+        for (const Transform* child : transform_->Children()) child->GetObject()->CollectInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* FirstInParent() const {
+        for (const Object* o = this; o != nullptr;
+             o = o->transform_->Parent() ? o->transform_->Parent()->GetObject() : nullptr)
+            if (T* t = o->First<T>()) return t;
+        return nullptr;
+    }
+
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -131,16 +168,28 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const {
+T* Component::GetComponent() {
     return object_->GetComponent<T>();
 }
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+const T* Component::GetComponent() const {
+    return static_cast<const Object*>(object_)->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) {
     return object_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const {
+const T* Component::GetComponentInChildren(bool includeInactive) const {
+    return static_cast<const Object*>(object_)->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() {
     return object_->GetComponentInParent<T>();
+}
+template <class T>
+const T* Component::GetComponentInParent() const {
+    return static_cast<const Object*>(object_)->GetComponentInParent<T>();
 }
 
 } // namespace engine

@@ -146,14 +146,41 @@ Transform* Transform::Root() {
 }
 
 namespace {
+std::vector<Transform*> gNoSiblings; // a template root has none; never written to
+
 std::vector<Transform*>& SiblingsOf(Transform* t) {
     if (t->Parent() != nullptr) return t->Parent()->MutableChildren();
     if (t->GetObject()->IsTemplate()) {
-        static std::vector<Transform*> none; // a template root has no siblings
-        none.clear();
-        return none;
+        gNoSiblings.clear();
+        return gNoSiblings;
     }
     return t->GetObject()->GetWorld()->MutableRoots();
+}
+
+const std::vector<Transform*>& SiblingsOf(const Transform* t) {
+    if (t->Parent() != nullptr) return t->Parent()->Children();
+    if (t->GetObject()->IsTemplate()) return gNoSiblings;
+    return t->GetObject()->GetWorld()->Roots();
+}
+
+// Transform::Find for both constnesses: a descendant by names, each step among
+// direct children.
+template <class T>
+T* FindPath(T* from, std::string_view path) {
+    T* cur = from;
+    while (!path.empty() && cur != nullptr) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        T* next = nullptr;
+        for (Transform* c : cur->Children())
+            if (c->GetObject()->name == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return cur;
 }
 } // namespace
 
@@ -183,8 +210,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 }
 
 int Transform::SiblingIndex() const {
-    Transform* self = const_cast<Transform*>(this);
-    const auto& sibs = SiblingsOf(self);
+    const auto& sibs = SiblingsOf(this);
     auto it = std::find(sibs.begin(), sibs.end(), this);
     return it == sibs.end() ? 0 : static_cast<int>(it - sibs.begin());
 }
@@ -209,21 +235,7 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-Transform* Transform::Find(std::string_view path) const {
-    const Transform* cur = this;
-    while (!path.empty() && cur != nullptr) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        const Transform* next = nullptr;
-        for (const Transform* c : cur->children_)
-            if (c->GetObject()->name == part) {
-                next = c;
-                break;
-            }
-        cur = next;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return const_cast<Transform*>(cur);
-}
+Transform* Transform::Find(std::string_view path) { return FindPath(this, path); }
+const Transform* Transform::Find(std::string_view path) const { return FindPath(this, path); }
 
 } // namespace engine

@@ -69,7 +69,8 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* other) const;
     // "A/B/C": a descendant by names, each step among direct children.
-    Transform* Find(std::string_view path) const;
+    Transform* Find(std::string_view path);
+    const Transform* Find(std::string_view path) const;
 
     // Used by the world only.
     std::vector<Transform*>& MutableChildren() { return children_; }

@@ -108,20 +108,36 @@ public:
 
     // Root objects of the loaded scenes (persistent first), in sibling order.
     std::vector<Object*> RootObjects() const;
+    const std::vector<Transform*>& Roots() const { return roots_; }
     std::vector<Transform*>& MutableRoots() { return roots_; }
     // "Root/Child/Leaf" among loaded objects, active or not.
     Object* Find(std::string_view path) const;
-    // Hierarchy order (persistent objects first, then the active scene).
+    // Hierarchy order (persistent objects first, then the active scene). Through a
+    // const world, components come back const.
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         for (Transform* root : roots_) root->GetObject()->GetComponentsInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    std::vector<const T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<const T*> out;
+        for (const Transform* root : roots_)
+            static_cast<const Object*>(root->GetObject())->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
         for (Transform* root : roots_)
             if (T* t = root->GetObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    const T* FindObjectOfType(bool includeInactive = false) const {
+        for (const Transform* root : roots_)
+            if (const T* t = static_cast<const Object*>(root->GetObject())->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     std::size_t ObjectCount() const { return objects_.size(); }

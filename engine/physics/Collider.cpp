@@ -14,7 +14,10 @@
 
 namespace engine {
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetObject() != nullptr ? GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::AttachedRigidbody() { return GetObject() != nullptr ? GetComponentInParent<Rigidbody>() : nullptr; }
+const Rigidbody* Collider::AttachedRigidbody() const {
+    return GetObject() != nullptr ? GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 WorldShape Collider::ComputeWorldShape() const {
     WorldShape s;

@@ -44,7 +44,8 @@ public:
     glm::vec3 center{0.0f}; // in the object's local space
 
     // The rigid body on this object or the nearest ancestor, if any.
-    Rigidbody* AttachedRigidbody() const;
+    Rigidbody* AttachedRigidbody();
+    const Rigidbody* AttachedRigidbody() const;
     // The volume at the transform's current placement.
     WorldShape ComputeWorldShape() const;
     Bounds WorldBounds() const { return ComputeWorldShape().bounds; }

@@ -4,7 +4,10 @@
 
 namespace engine::ui {
 
-RectTransform* RectOf(const Object* object) { return object != nullptr ? object->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectOf(Object* object) { return object != nullptr ? object->GetComponent<RectTransform>() : nullptr; }
+const RectTransform* RectOf(const Object* object) {
+    return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+}
 RectTransform* RectOf(const Component* c) { return c != nullptr ? RectOf(c->GetObject()) : nullptr; }
 
 RectTransform* RectTransform::ParentRect() const {

@@ -98,7 +98,8 @@ private:
 };
 
 // The widget rectangle of an object, or nullptr.
-RectTransform* RectOf(const Object* object);
+RectTransform* RectOf(Object* object);
+const RectTransform* RectOf(const Object* object);
 RectTransform* RectOf(const Component* c);
 
 } // namespace engine::ui

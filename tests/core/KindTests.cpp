@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -182,3 +184,13 @@ TEST(EnabledLists, ChangesDuringAWalkFollowTheListRule) {
         EXPECT_EQ(Labels<Box>(w), c.next) << c.name;
     }
 }
+
+// Const means const: through a const object, component or world, queries give
+// back const components; the non-const ones stay mutable.
+static_assert(std::is_same_v<decltype(std::declval<const Object&>().GetComponent<Box>()), const Box*>);
+static_assert(std::is_same_v<decltype(std::declval<Object&>().GetComponent<Box>()), Box*>);
+static_assert(std::is_same_v<decltype(std::declval<const Box&>().GetComponent<Ball>()), const Ball*>);
+static_assert(std::is_same_v<decltype(std::declval<const Box&>().GetComponentInParent<Ball>()), const Ball*>);
+static_assert(std::is_same_v<decltype(std::declval<const Object&>().GetComponentInChildren<Box>()), const Box*>);
+static_assert(std::is_same_v<decltype(std::declval<const World&>().FindObjectsOfType<Box>()), std::vector<const Box*>>);
+static_assert(std::is_same_v<decltype(std::declval<const Transform&>().Find("a")), const Transform*>);
