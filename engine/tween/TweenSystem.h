@@ -16,6 +16,10 @@ public:
     TweenSystem();
     ~TweenSystem() override;
 
+    // The current world's system, created on first use; or nullptr when there is none yet.
+    static TweenSystem& Current();
+    static TweenSystem* Existing();
+
     int Order() const override { return 200; }
     void FixedStep() override;
     void Update() override;
