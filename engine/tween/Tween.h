@@ -17,12 +17,16 @@
 //
 //     Sequence s = Tweens::NewSequence();
 //     s.Append(Tweens::Scale(t, 1.2f, 0.2f))                // 0.0 .. 0.2
-//      .Insert(0.1f, Tweens::Fade(material, "_Color", 0, 0.5f))
+//      .Insert(0.1f, RenderTweens::Fade(material, "_Color", 0, 0.5f))
 //      .AppendInterval(0.5f)
 //      .AppendCallback([this] { Done(); });                 // at 0.7 s
 //
 //     Tweens::DelayedCall(5.0f, [this] { ShowPanel(); });   // real time by default
 //     Tweens::Kill(transform(), /*complete=*/true);          // every tween on it, jumped to the end
+//
+// Shortcuts for a module's own types live in that module: transforms here,
+// materials in RenderTweens (engine/render), cameras and fog in CameraTweens
+// (engine/camera), widgets in UITweens (engine/ui).
 //
 // Rules the game relies on:
 // - The default easing is OutQuad. Shakes and punches default to Linear.
@@ -53,7 +57,6 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -69,8 +72,6 @@
 namespace engine {
 
 class Transform;
-class Material;
-class Camera;
 
 // A handle to a tween or a sequence. Cheap to copy; empty or stale handles are safe
 // to use and do nothing.
@@ -460,13 +461,6 @@ public:
                                float elasticity = 1.0f);
     static Tween PunchScale(Transform* t, const glm::vec3& punch, float duration, int vibrato = 10,
                             float elasticity = 1.0f);
-
-    // --- Materials, camera, fog --------------------------------------------------------------
-    static Tweener<glm::vec4> Color(Material* m, std::string_view property, const glm::vec4& to, float duration);
-    static Tweener<float> Fade(Material* m, std::string_view property, float alphaTo, float duration);
-    static Tweener<glm::vec4> BackgroundColor(Camera* camera, const glm::vec4& to, float duration);
-    static Tweener<float> FogStartDistance(float to, float duration);
-    static Tweener<float> FogEndDistance(float to, float duration);
 
     // --- Control by target and globally -------------------------------------------------------
     // Every tween and sequence whose target is `target` (nested ones are left to their
