@@ -39,7 +39,13 @@
 //   components' Update and the routines; SetUpdate(true) makes them follow real time
 //   (they run at time scale 0); UpdateType::Fixed advances them by the fixed step
 //   in every physics step.
-// - Callbacks may create, kill and complete tweens, the running one included.
+// - Callbacks (of tweens, sequences and their steps) may create, kill, complete or
+//   restart any tween or sequence, the running one included, and may destroy any
+//   target. The system's walk follows the engine's list rule (engine/core/SlotList.h):
+//   what is killed is skipped for the rest of the walk, what is created (or let go
+//   by a killed sequence) is first moved by the next walk, every other tween moves
+//   once. A callback that destroys its own tween's target ends that tween there,
+//   silently: no later callback of it runs and nothing touches the dead object.
 // - Killing a sequence drops its steps not yet reached; tweens that its earlier
 //   steps started keep running on their own to their end. Complete() runs every
 //   remaining step in order (callbacks included) before it returns. Kill(true)

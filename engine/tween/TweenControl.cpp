@@ -16,16 +16,12 @@ template <class Fn>
 int ForTarget(const Identity* target, Fn&& fn) {
     TweenSystem* sys = TweenSystem::Existing();
     if (sys == nullptr || target == nullptr) return 0;
-    TweenSystem::Busy busy(*sys);
     int count = 0;
-    // By index: the list may grow while callbacks run; new entries are not visited.
-    const std::size_t n = sys->Running().size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Core* c = sys->Running()[i];
-        if (!c->alive || c->parent != nullptr || c->target != target) continue;
+    sys->ForEachRunning([&](Core& c) {
+        if (c.target != target) return;
         ++count;
-        fn(*c);
-    }
+        fn(c);
+    });
     return count;
 }
 
@@ -56,15 +52,11 @@ bool Tweens::IsTweening(const Identity* target) {
 int Tweens::KillAll(bool complete) {
     TweenSystem* sys = TweenSystem::Existing();
     if (sys == nullptr) return 0;
-    TweenSystem::Busy busy(*sys);
     int count = 0;
-    const std::size_t n = sys->Running().size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Core* c = sys->Running()[i];
-        if (!c->alive || c->parent != nullptr) continue;
+    sys->ForEachRunning([&](Core& c) {
         ++count;
-        tween_detail::KillCore(*c, complete);
-    }
+        tween_detail::KillCore(c, complete);
+    });
     return count;
 }
 

@@ -10,15 +10,22 @@ namespace engine::tween_detail {
 
 namespace {
 
-// True while nothing a callback did has overtaken this move of `c`: it is still the
-// same live record and nobody jumped it elsewhere.
+// Asked after every callback a move of `c` runs: may the move go on? Not when the
+// callback killed the record or jumped it elsewhere (that has been handled already),
+// nor when it destroyed the target: the tween then ends here, silently, before
+// anything else touches the dead object.
 class Still {
 public:
-    explicit Still(const Core& c) : c_(c), generation_(c.generation), serial_(c.moveSerial) {}
-    bool operator()() const { return c_.alive && c_.generation == generation_ && c_.moveSerial == serial_; }
+    explicit Still(Core& c) : c_(c), generation_(c.generation), serial_(c.moveSerial) {}
+    bool operator()() const {
+        if (!c_.alive || c_.generation != generation_ || c_.moveSerial != serial_) return false;
+        if (TargetAlive(c_)) return true;
+        MarkDead(c_, false, false);
+        return false;
+    }
 
 private:
-    const Core& c_;
+    Core& c_;
     std::uint32_t generation_;
     std::uint32_t serial_;
 };
@@ -89,7 +96,9 @@ void Detach(Core& child, const Core& sequence) {
     child.timeScale *= sequence.timeScale;
     child.playing = true;
     child.autoKill = true;
-    if (!child.listed) child.system->Track(&child);
+    // Even when it is still listed from before it was nested: it joins the running
+    // list now, so a walk under way leaves it to the next one.
+    child.system->Track(&child);
 }
 
 } // namespace

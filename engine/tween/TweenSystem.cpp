@@ -54,6 +54,8 @@ Core* TweenSystem::Create(Kind kind) {
 }
 
 void TweenSystem::Track(Core* c) {
+    c->joined = ++joins_;
+    if (c->listed) return;
     c->listed = true;
     running_.push_back(c);
 }
@@ -87,19 +89,13 @@ void TweenSystem::Recycle() {
 }
 
 void TweenSystem::Run(UpdateType type) {
-    {
-        Busy busy(*this);
-        const std::size_t n = running_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Core* c = running_[i];
-            if (!c->alive || c->parent != nullptr || !c->playing || c->updateType != type) continue;
-            double dt;
-            if (type == UpdateType::Fixed) dt = Time::FixedDeltaTime();
-            else dt = c->ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-            tween_detail::Goto(*c, c->elapsed + dt * c->timeScale);
-        }
-        Compact();
-    }
+    ForEachRunning([type](Core& c) {
+        if (!c.playing || c.updateType != type) return;
+        double dt;
+        if (type == UpdateType::Fixed) dt = Time::FixedDeltaTime();
+        else dt = c.ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+        tween_detail::Goto(c, c.elapsed + dt * c.timeScale);
+    });
 }
 
 void TweenSystem::FixedStep() { Run(UpdateType::Fixed); }
