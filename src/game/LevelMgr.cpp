@@ -58,8 +58,26 @@ void LevelMgr::Awake() {
     }
 }
 
+// The win has already raised the level count, so the next level is simply the one
+// the count names: both entry points are one request.
 void LevelMgr::LoadLevel() { StartRoutine(LoadLevelCr(false)); }
-void LevelMgr::LoadNextLevel() { StartRoutine(LoadLevelCr(false)); }
+void LevelMgr::LoadNextLevel() { LoadLevel(); }
+
+namespace {
+
+// Clears the running flag however the build ends: finished, or stopped with its component.
+struct BuildingFlag {
+    engine::Ref<LevelMgr> owner;
+    bool* flag;
+    std::optional<bool>* pending;
+    ~BuildingFlag() {
+        if (!owner) return;
+        *flag = false;
+        pending->reset();
+    }
+};
+
+} // namespace
 
 Level* LevelMgr::ChooseLevel(int n) const {
     if (runTestLevel) return testLevel.Get();
@@ -136,7 +154,23 @@ void LevelMgr::BuildLanes(Level& level, const Const::BGVariant& variant) {
     }
 }
 
-engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
+engine::Routine LevelMgr::LoadLevelCr(bool secret) {
+    if (building_) {
+        // Interleaving two builds would destroy and place racers on half-built levels.
+        pending_ = secret;
+        co_return;
+    }
+    building_ = true;
+    const BuildingFlag flag{this, &building_, &pending_};
+    co_await BuildCr(secret);
+    while (pending_) {
+        const bool next = *pending_;
+        pending_.reset();
+        co_await BuildCr(next);
+    }
+}
+
+engine::Routine LevelMgr::BuildCr(bool secret) {
     ++buildCount_;
     if (overrideLevelTotal) Storage::LevelTotal.SetValue(levelTotalOverride);
     if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) {
@@ -149,6 +183,10 @@ engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
     // Tear down the old level and bring in the new one.
     if (CurrentLevel) engine::Destroy(CurrentLevel->GetObject());
     CurrentLevel.Reset();
+    if (backdropHiddenBySecret_) {
+        if (BGParent) BGParent->SetActive(true);
+        backdropHiddenBySecret_ = false;
+    }
     PlayerController* player = PlayerController::Instance();
     EnemyController* rivals[2] = {enemyController1.Get(), enemyController2.Get()};
     if (player != nullptr) player->transform()->SetPosition(kParkingPosition);
@@ -165,6 +203,10 @@ engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
     engine::Object* made = GetWorld()->Instantiate(*chosen->GetObject(), levelParent.Get());
     engine::Ref<Level> level = made->GetComponent<Level>();
     CurrentLevel = level;
+    if (secret && BGParent) {
+        BGParent->SetActive(false);
+        backdropHiddenBySecret_ = true;
+    }
     const std::vector<float>& lanes = LanePositions(level->NumOfPlayers);
     if (IsKeyLevel(n)) PlaceKey(*level);
     if (level->finish) level->finish->GetObject()->SetActive(false);
@@ -238,6 +280,10 @@ engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
     GMgr::AfterLevelLoad.Raise();
     firstLoad = false;
     co_await engine::EndOfFrame();
+    ++buildsFinished_;
+    // A waiting request builds next behind the same cover, so the level in between
+    // is never uncovered.
+    if (pending_) co_return;
     if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) cover->Hide();
 }
 

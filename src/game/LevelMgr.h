@@ -63,8 +63,14 @@ public:
 
     void Awake() override;
 
+    // Both start a build of the level that the saved level count names: at start-up,
+    // and after a win has raised the count.
     void LoadLevel();
     void LoadNextLevel();
+    // The build itself, also started directly on this component (retry and skip).
+    // A secret build hides the ordinary backdrop (BGParent) while its level stands;
+    // the next ordinary build shows it again. One build runs at a time: a request
+    // made while one runs waits for it, and of several waiting the last one wins.
     engine::Routine LoadLevelCr(bool secret);
 
     // The rules of the build, on their own so they can be checked.
@@ -73,14 +79,24 @@ public:
     static bool IsKeyLevel(int levelTotal);
     static const std::vector<float>& LanePositions(int numOfPlayers);
 
+    // Builds started and builds finished (a waiting request only counts once it runs).
     int BuildCount() const { return buildCount_; }
+    int BuildsFinished() const { return buildsFinished_; }
+    bool Building() const { return building_; }
+    // The secret flag of the request waiting for the running build, if any.
+    std::optional<bool> PendingBuild() const { return pending_; }
 
 private:
+    engine::Routine BuildCr(bool secret);
     void PlaceKey(Level& level);
     void PlaceRacer(engine::Transform* racer, const Level& level, float laneX);
     void ColourWorld(const Const::BGVariant& variant);
     void BuildLanes(Level& level, const Const::BGVariant& variant);
     int buildCount_ = 0;
+    int buildsFinished_ = 0;
+    bool building_ = false;
+    std::optional<bool> pending_;
+    bool backdropHiddenBySecret_ = false;
 };
 
 } // namespace game

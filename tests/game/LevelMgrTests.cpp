@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "GameFixture.h"
 #include "game/BalloonPile.h"
@@ -165,6 +166,64 @@ TEST_F(LevelBuildTest, SingleRacerLevelHidesBothRivalsAndPlacesNoKeyOnTheFirstLe
     EXPECT_FLOAT_EQ(game::PlayerController::Instance()->transform()->LocalPosition().x, 0.0f);
     EXPECT_EQ(Mgr().CurrentBGVariantIndex, 0);
     EXPECT_GT(Mgr().LastControlPointAbsolutePos, 150.0f);
+}
+
+std::size_t LevelsStanding(engine::World& world) {
+    std::size_t n = 0;
+    LevelMgr* lm = LevelMgr::Instance();
+    for (engine::Transform* t : lm->levelParent->GetObject()->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetObject()->GetComponent<game::Level>() != nullptr && !t->GetObject()->IsDestroying()) ++n;
+    (void)world;
+    return n;
+}
+
+// Requests made while a build runs wait for it; of several waiting, the last one wins
+// and runs behind the same cover.
+TEST_F(LevelBuildTest, RequestsDuringABuildWaitAndTheLastOneWins) {
+    LoadMain();
+    const int before = Mgr().BuildCount();
+    Mgr().LoadNextLevel();
+    Frames(2);
+    ASSERT_TRUE(Mgr().Building());
+    Mgr().LoadNextLevel();                           // waits...
+    Mgr().StartRoutine(Mgr().LoadLevelCr(true));     // ...and is replaced by this one
+    EXPECT_EQ(Mgr().BuildCount(), before + 1);
+    EXPECT_EQ(Mgr().PendingBuild(), std::optional<bool>(true));
+
+    const std::size_t uncovered = CountHook("AfterScreenTransitionFinished");
+    for (int i = 0; i < 300 && CountHook("AfterScreenTransitionFinished") == uncovered; ++i) {
+        Frames(1);
+        ASSERT_LE(Mgr().BuildCount() - Mgr().BuildsFinished(), 1) << "two builds at once on frame " << i;
+        ASSERT_LE(LevelsStanding(*world_), 1u) << "frame " << i;
+    }
+    EXPECT_EQ(Mgr().BuildCount(), before + 2);
+    EXPECT_EQ(Mgr().BuildsFinished(), before + 2);
+    EXPECT_FALSE(Mgr().Building());
+    EXPECT_EQ(CountHook("OnLevelLoaded"), 3u);
+    // Uncovered once, after the last build, not in between.
+    EXPECT_EQ(CountHook("AfterScreenTransitionFinished"), uncovered + 1);
+    EXPECT_FALSE(Mgr().BGParent->ActiveSelf()); // the last request was the secret one
+
+    // Nothing is left waiting: a later request builds once.
+    Mgr().LoadNextLevel();
+    UntilLevelReady();
+    EXPECT_EQ(Mgr().BuildCount(), before + 3);
+}
+
+TEST_F(LevelBuildTest, ASecretBuildHidesTheBackdropUntilTheNextOrdinaryBuild) {
+    LoadMain();
+    ASSERT_TRUE(Mgr().BGParent);
+    EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
+    Mgr().StartRoutine(Mgr().LoadLevelCr(true));
+    UntilLevelReady();
+    EXPECT_FALSE(Mgr().BGParent->ActiveSelf());
+    Mgr().StartRoutine(Mgr().LoadLevelCr(false));
+    UntilLevelReady();
+    EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
+    Mgr().LoadNextLevel();
+    UntilLevelReady();
+    EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
+    EXPECT_EQ(CountHook("OnLevelLoaded"), 4u);
 }
 
 } // namespace
