@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,10 +74,11 @@ public:
     // made while one runs waits for it, and of several waiting the last one wins.
     engine::Routine LoadLevelCr(bool secret);
 
-    // The rules of the build, on their own so they can be checked.
-    Level* ChooseLevel(int levelTotal) const;
-    static int BackgroundVariantIndex(int levelTotal);
-    static bool IsKeyLevel(int levelTotal);
+    // The rules of the build, on their own so they can be checked. The counts are
+    // 64-bit so that no saved or developer value can overflow in them.
+    Level* ChooseLevel(std::int64_t levelTotal) const;
+    static int BackgroundVariantIndex(std::int64_t levelTotal);
+    static bool IsKeyLevel(std::int64_t levelTotal);
     static const std::vector<float>& LanePositions(int numOfPlayers);
 
     // Builds started and builds finished (a waiting request only counts once it runs).
@@ -88,6 +90,8 @@ public:
 
 private:
     engine::Routine BuildCr(bool secret);
+    // The level count the build works from: a negative saved count is played as 0.
+    std::int64_t BuildLevelTotal();
     void PlaceKey(Level& level);
     void PlaceRacer(engine::Transform* racer, const Level& level, float laneX);
     void ColourWorld(const Const::BGVariant& variant);
@@ -97,6 +101,7 @@ private:
     bool building_ = false;
     std::optional<bool> pending_;
     bool backdropHiddenBySecret_ = false;
+    bool negativeTotalLogged_ = false;
 };
 
 } // namespace game

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -224,6 +225,58 @@ TEST_F(LevelBuildTest, ASecretBuildHidesTheBackdropUntilTheNextOrdinaryBuild) {
     UntilLevelReady();
     EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
     EXPECT_EQ(CountHook("OnLevelLoaded"), 4u);
+}
+
+// Whatever the saved count or the developer options hold, a level is built and
+// uncovered, and no index arithmetic overflows (the sanitizer build checks that).
+TEST_F(LevelBuildTest, AnyLevelCountBuildsALevel) {
+    const struct {
+        int saved;
+        std::optional<int> levelTotalOverride;
+        std::optional<int> startIndex;
+        const char* level;
+        int variant;
+        bool key;
+    } cases[] = {
+        {-5, {}, {}, "level_01", 0, false},
+        {INT_MIN, {}, {}, "level_01", 0, false},
+        {INT_MAX, {}, {}, "level_02", 2, true},
+        {INT_MAX - 3, {}, {}, "level_01", 1, false},
+        {0, INT_MAX, {}, "level_02", 2, true},
+        {0, -5, {}, "level_01", 0, false},
+        {INT_MAX, {}, INT_MAX, "level_01", 2, true},
+        {INT_MAX, {}, INT_MIN, "level_02", 2, true},
+        {-5, {}, INT_MAX, "level_02", 0, false},
+        {0, INT_MAX, INT_MAX, "level_01", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("saved " + std::to_string(c.saved) + " override " +
+                     (c.levelTotalOverride ? std::to_string(*c.levelTotalOverride) : "-") + " start index " +
+                     (c.startIndex ? std::to_string(*c.startIndex) : "-"));
+        engine::Log::ClearCaptured();
+        game::GMgr::HookHistory().clear();
+        game::Storage::LevelTotal.SetValue(c.saved);
+        LevelMgr::CommandLine() = {};
+        LevelMgr::CommandLine().levelTotalOverride = c.levelTotalOverride;
+        LevelMgr::CommandLine().startSpecificLevelIndex = c.startIndex;
+        LoadMain();
+        // Twice, so a negative count is seen to be logged once only.
+        Mgr().LoadNextLevel();
+        UntilLevelReady();
+        LevelMgr::CommandLine() = {};
+
+        ASSERT_TRUE(Mgr().CurrentLevel);
+        EXPECT_EQ(Mgr().CurrentLevel->GetObject()->name, c.level);
+        EXPECT_EQ(Mgr().CurrentBGVariantIndex, c.variant);
+        EXPECT_EQ(Mgr().CurrentLevel->transform()->Find("KeyCollectible") != nullptr, c.key);
+        EXPECT_EQ(CountHook("AfterScreenTransitionFinished"), 2u);
+        EXPECT_FALSE(game::ScreenLoadTransition::Instance()->GetObject()->ActiveSelf());
+        std::size_t negative = 0;
+        for (const auto& line : engine::Log::Captured())
+            if (line.text.find("is negative; playing it as 0") != std::string::npos) ++negative;
+        const int played = c.levelTotalOverride ? *c.levelTotalOverride : c.saved;
+        EXPECT_EQ(negative, played < 0 ? 1u : 0u);
+    }
 }
 
 } // namespace
