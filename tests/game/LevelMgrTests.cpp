@@ -169,12 +169,11 @@ TEST_F(LevelBuildTest, SingleRacerLevelHidesBothRivalsAndPlacesNoKeyOnTheFirstLe
     EXPECT_GT(Mgr().LastControlPointAbsolutePos, 150.0f);
 }
 
-std::size_t LevelsStanding(engine::World& world) {
+// Levels under the level parent that are not on their way out.
+std::size_t LevelsStanding() {
     std::size_t n = 0;
-    LevelMgr* lm = LevelMgr::Instance();
-    for (engine::Transform* t : lm->levelParent->GetObject()->GetComponentsInChildren<engine::Transform>(true))
+    for (engine::Transform* t : LevelMgr::Instance()->levelParent->GetObject()->GetComponentsInChildren<engine::Transform>(true))
         if (t->GetObject()->GetComponent<game::Level>() != nullptr && !t->GetObject()->IsDestroying()) ++n;
-    (void)world;
     return n;
 }
 
@@ -195,7 +194,7 @@ TEST_F(LevelBuildTest, RequestsDuringABuildWaitAndTheLastOneWins) {
     for (int i = 0; i < 300 && CountHook("AfterScreenTransitionFinished") == uncovered; ++i) {
         Frames(1);
         ASSERT_LE(Mgr().BuildCount() - Mgr().BuildsFinished(), 1) << "two builds at once on frame " << i;
-        ASSERT_LE(LevelsStanding(*world_), 1u) << "frame " << i;
+        ASSERT_LE(LevelsStanding(), 1u) << "frame " << i;
     }
     EXPECT_EQ(Mgr().BuildCount(), before + 2);
     EXPECT_EQ(Mgr().BuildsFinished(), before + 2);
