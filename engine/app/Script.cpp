@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -170,12 +171,12 @@ void ScriptPlayer::Fire(const ScriptEvent& e) {
             Log::Error("script: no object at '" + e.path + "' to click");
             break;
         }
-        auto& router = Input::ClickRouter();
-        if (!router) {
+        ui::EventSystem* events = ui::EventSystem::Current();
+        if (events == nullptr) {
             Log::Error("script: cannot click '" + e.path + "': no widget event system is running");
             break;
         }
-        if (!router(*target)) Log::Error("script: '" + e.path + "' cannot be clicked");
+        if (!events->ScriptClick(*target)) Log::Error("script: '" + e.path + "' cannot be clicked");
         break;
     }
     case ScriptEvent::Type::Quit: Application::quitRequested() = true; break;

@@ -44,22 +44,7 @@ std::vector<PointerHandler*> HandlersOn(Object* o, EventTriggerType kind) {
     return out;
 }
 
-EventSystem* gCurrent = nullptr;
-
 } // namespace
-
-EventSystem::EventSystem() {
-    world_ = World::Current();
-    gCurrent = this;
-    Input::ClickRouter() = [](Object& o) {
-        EventSystem* es = Current();
-        return es != nullptr && es->ScriptClick(o);
-    };
-}
-
-EventSystem::~EventSystem() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
 
 EventSystem* EventSystem::Current() {
     World* w = World::Current();

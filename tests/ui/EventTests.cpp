@@ -189,15 +189,15 @@ TEST_F(EventRouting, ScriptedClicksGoThroughTheEventSystem) {
     Button* button = CreateButton(root, "Play", "PLAY", glm::vec4(1), {300, 120}, {0, -300});
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
-    ASSERT_TRUE(Input::ClickRouter());
-    EXPECT_TRUE(Input::ClickRouter()(*button->GetObject()));
+    ASSERT_NE(EventSystem::Current(), nullptr);
+    EXPECT_TRUE(EventSystem::Current()->ScriptClick(*button->GetObject()));
     Step(2);
     EXPECT_EQ(clicks, 1);
     // Covered by a blocker: the click is refused rather than landing on the cover.
     Box("Blocker", {1080, 1920});
-    EXPECT_FALSE(Input::ClickRouter()(*button->GetObject()));
+    EXPECT_FALSE(EventSystem::Current()->ScriptClick(*button->GetObject()));
     button->GetObject()->SetActive(false);
-    EXPECT_FALSE(Input::ClickRouter()(*button->GetObject()));
+    EXPECT_FALSE(EventSystem::Current()->ScriptClick(*button->GetObject()));
 }
 
 TEST_F(EventRouting, DestroyingTheTargetInItsOwnHandlerIsSafe) {
