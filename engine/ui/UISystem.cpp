@@ -87,7 +87,7 @@ std::vector<Canvas*> UISystem::RootCanvases() {
 void UISystem::LayoutTree(Transform* t) {
     Object* o = t->GetObject();
     if (!o->ActiveInHierarchy()) return;
-    if (const RectTransform* r = o->GetComponent<RectTransform>()) r->Sync();
+    if (RectTransform* r = o->GetComponent<RectTransform>()) r->Sync();
     for (const auto& c : o->Components())
         if (c->Enabled())
             if (auto* lc = dynamic_cast<LayoutController*>(c.get())) lc->ApplyLayout();
