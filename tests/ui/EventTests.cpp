@@ -1,45 +1,57 @@
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/camera/Camera.h"
 
 namespace uitest {
 namespace {
 
-using HitTest = UiFixture;
+// Hit tests answer for the last layout, as the event system asks right after one.
+class HitTest : public UiFixture {
+protected:
+    Object* HitAt(glm::vec2 p) {
+        UISystem& ui = world.GetSystem<UISystem>();
+        ui.Layout();
+        return ui.Raycast(p);
+    }
+    void ClearScreen() {
+        while (root->ChildCount() > 0) world.DestroyImmediate(root->GetChild(0)->GetObject());
+    }
+};
 
 TEST_F(HitTest, TheLaterSiblingIsOnTopUntilMovedToTheFront) {
     Image* a = Box("A", {300, 300});
     Image* b = Box("B", {300, 300});
-    UISystem& ui = world.GetSystem<UISystem>();
-    EXPECT_EQ(ui.Raycast(centre), b->GetObject());
+    EXPECT_EQ(HitAt(centre), b->GetObject());
     b->transform()->SetAsFirstSibling();
-    EXPECT_EQ(ui.Raycast(centre), a->GetObject());
-    EXPECT_EQ(ui.Raycast({10, 10}), nullptr);
+    EXPECT_EQ(HitAt(centre), a->GetObject());
+    EXPECT_EQ(HitAt({10, 10}), nullptr);
 }
 
 TEST_F(HitTest, NonRaycastImagesAndNonBlockingGroupsLetThePointerThrough) {
     Image* below = Box("Below", {300, 300});
     Image* cover = Box("Cover", {300, 300});
-    UISystem& ui = world.GetSystem<UISystem>();
     cover->raycastTarget = false;
-    EXPECT_EQ(ui.Raycast(centre), below->GetObject());
+    EXPECT_EQ(HitAt(centre), below->GetObject());
     cover->raycastTarget = true;
     auto* group = cover->GetObject()->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
-    EXPECT_EQ(ui.Raycast(centre), below->GetObject());
+    EXPECT_EQ(HitAt(centre), below->GetObject());
     // A group's flag covers its whole subtree, however deep.
     Image* child = Box("Child", {100, 100}, {0, 0}, cover->transform());
-    EXPECT_EQ(ui.Raycast(centre), below->GetObject());
+    EXPECT_EQ(HitAt(centre), below->GetObject());
     group->blocksRaycasts = true;
-    EXPECT_EQ(ui.Raycast(centre), child->GetObject());
+    EXPECT_EQ(HitAt(centre), child->GetObject());
     // Alpha does not matter: an invisible blocker still blocks, as a dimming background must.
     group->alpha = 0;
-    EXPECT_EQ(ui.Raycast(centre), child->GetObject());
+    EXPECT_EQ(HitAt(centre), child->GetObject());
     cover->GetObject()->SetActive(false);
-    EXPECT_EQ(ui.Raycast(centre), below->GetObject());
+    EXPECT_EQ(HitAt(centre), below->GetObject());
 }
 
 TEST_F(HitTest, CanvasesNeedARaycasterAndHigherSortingOrdersWin) {
@@ -47,10 +59,9 @@ TEST_F(HitTest, CanvasesNeedARaycasterAndHigherSortingOrdersWin) {
     Canvas* top = CreateCanvas(world, "Top", RenderMode::ScreenSpaceOverlay, 5);
     Image* high = Box("High", {300, 300}, {0, 0}, top->transform());
     Step();
-    UISystem& ui = world.GetSystem<UISystem>();
-    EXPECT_EQ(ui.Raycast(centre), high->GetObject());
+    EXPECT_EQ(HitAt(centre), high->GetObject());
     top->GetComponent<GraphicRaycaster>()->SetEnabled(false);
-    EXPECT_EQ(ui.Raycast(centre), low->GetObject());
+    EXPECT_EQ(HitAt(centre), low->GetObject());
 }
 
 TEST_F(HitTest, MasksClipHitsToTheirRectangle) {
@@ -58,9 +69,134 @@ TEST_F(HitTest, MasksClipHitsToTheirRectangle) {
     view->GetObject()->AddComponent<RectMask2D>();
     view->raycastTarget = false;
     Image* wide = Box("Wide", {800, 100}, {0, 0}, view->transform());
+    EXPECT_EQ(HitAt(centre), wide->GetObject());
+    EXPECT_EQ(HitAt(centre + glm::vec2(300, 0)), nullptr);
+}
+
+// Where several widgets lie under the pointer, drawing order, clipping and the
+// canvas groups decide which one takes it (or that none does).
+TEST_F(HitTest, OrderClipsAndGroupsDecideTheHit) {
+    struct Probe {
+        glm::vec2 offset; // from the screen centre
+        const char* expect; // "" for nothing
+        bool interactable = true;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        std::vector<Probe> probes;
+    };
+    auto group = [](Image* on) { return on->GetObject()->AddComponent<CanvasGroup>(); };
+    const Case cases[] = {
+        {"a later sibling covers the children of an earlier one",
+         [this] {
+             Image* a = Box("A", {300, 300});
+             Box("A1", {100, 100}, {100, 0}, a->transform());
+             Box("B", {100, 100}, {150, 0});
+         },
+         {{{100, 0}, "B"}, {{60, 0}, "A1"}, {{-100, 0}, "A"}}},
+        {"nested masks clip to their overlap",
+         [this] {
+             Image* outer = Box("Outer", {400, 400});
+             outer->GetObject()->AddComponent<RectMask2D>();
+             outer->raycastTarget = false;
+             Image* inner = Box("Inner", {400, 400}, {200, 0}, outer->transform());
+             inner->GetObject()->AddComponent<RectMask2D>();
+             inner->raycastTarget = false;
+             Box("Wide", {1000, 100}, {-200, 0}, inner->transform());
+         },
+         {{{-100, 0}, ""}, {{100, 0}, "Wide"}, {{250, 0}, ""}}},
+        {"a mask clips its children but not itself, and a hidden mask graphic still catches the pointer",
+         [this] {
+             Box("Below", {1000, 1000});
+             Image* view = Box("View", {200, 200});
+             view->GetObject()->AddComponent<Mask>()->showMaskGraphic = false;
+             Box("Tall", {100, 800}, {0, 0}, view->transform());
+         },
+         {{{0, 0}, "Tall"}, {{80, 0}, "View"}, {{0, 300}, "Below"}}},
+        {"a group that ignores its parents blocks again inside a pass-through panel",
+         [&] {
+             Box("Below", {1000, 1000});
+             Image* panel = Box("Panel", {600, 600});
+             group(panel)->blocksRaycasts = false;
+             Image* inner = Box("Inner", {200, 200}, {0, 0}, panel->transform());
+             CanvasGroup* g = group(inner);
+             g->ignoreParentGroups = true;
+             g->blocksRaycasts = true;
+         },
+         {{{0, 0}, "Inner"}, {{200, 0}, "Below"}}},
+        {"a locked panel still takes the pointer from what lies beneath",
+         [&] {
+             Box("Below", {1000, 1000});
+             Image* locked = Box("Locked", {600, 600});
+             group(locked)->interactable = false;
+             Image* free = Box("Free", {100, 100}, {200, 0}, locked->transform());
+             CanvasGroup* g = group(free);
+             g->ignoreParentGroups = true;
+             Box("Locked child", {100, 100}, {-200, 0}, locked->transform());
+         },
+         {{{0, 0}, "Locked", false}, {{200, 0}, "Free", true}, {{-200, 0}, "Locked child", false}, {{400, 0}, "Below"}}},
+        {"a turned widget takes only what falls inside its outline",
+         [this] {
+             Box("Below", {400, 400});
+             Box("Diamond", {200, 200})->transform()->SetLocalEulerAngles({0, 0, 45});
+         },
+         {{{0, 0}, "Diamond"}, {{0, 130}, "Diamond"}, {{95, 95}, "Below"}}},
+    };
     UISystem& ui = world.GetSystem<UISystem>();
-    EXPECT_EQ(ui.Raycast(centre), wide->GetObject());
-    EXPECT_EQ(ui.Raycast(centre + glm::vec2(300, 0)), nullptr);
+    for (const Case& c : cases) {
+        ClearScreen();
+        c.build();
+        ui.Layout();
+        for (const Probe& p : c.probes) {
+            const UIHit hit = ui.Hit(centre + p.offset);
+            EXPECT_EQ(hit.object != nullptr ? hit.object->name : std::string(), p.expect) << c.what << " at " << p.offset.x << "," << p.offset.y;
+            if (hit.object != nullptr) {
+                EXPECT_EQ(hit.interactable, p.interactable) << c.what << ": " << p.expect;
+            }
+        }
+    }
+}
+
+// Between a layout and the next hit test a handler may deactivate, destroy or
+// switch off a widget: it is passed through at once, without a new layout.
+TEST_F(HitTest, WidgetsGoneSinceTheLayoutArePassedThrough) {
+    Image* below = Box("Below", {300, 300});
+    Image* a = Box("A", {300, 300});
+    Image* b = Box("B", {300, 300});
+    Image* c = Box("C", {300, 300});
+    UISystem& ui = world.GetSystem<UISystem>();
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast(centre), c->GetObject());
+    c->raycastTarget = false;
+    EXPECT_EQ(ui.Raycast(centre), b->GetObject());
+    b->GetObject()->SetActive(false);
+    EXPECT_EQ(ui.Raycast(centre), a->GetObject());
+    world.DestroyImmediate(a->GetObject());
+    EXPECT_EQ(ui.Raycast(centre), below->GetObject());
+    EXPECT_EQ(ui.RaycastAll(centre), (std::vector<Object*>{below->GetObject()}));
+}
+
+// A world-space board sits beneath the overlays; its hits follow the camera, which
+// is looked at when the pointer is tested, not when the board was laid out.
+TEST_F(HitTest, WorldSpaceCanvasesLieBeneathOverlaysAndFollowTheCamera) {
+    Object* camObject = world.CreateObject("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, 0, -10});
+    Camera* cam = camObject->AddComponent<Camera>();
+    Canvas* board = CreateCanvas(world, "Board", RenderMode::WorldSpace);
+    RectOf(board)->SetSizeDelta({4, 4});
+    Image* face = CreateImage(board->transform(), "Face", "", glm::vec4(1), {4, 4});
+    const glm::vec2 onFace(cam->WorldToScreenPoint({1, 1, 0}));
+    EXPECT_EQ(HitAt(onFace), face->GetObject());
+    Image* cover = Box("Cover", {200, 200}, onFace - centre);
+    EXPECT_EQ(HitAt(onFace), cover->GetObject());
+    cover->GetObject()->SetActive(false);
+    UISystem& ui = world.GetSystem<UISystem>();
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast(onFace), face->GetObject());
+    camObject->transform()->SetPosition({50, 0, -10});
+    EXPECT_EQ(ui.Raycast(onFace), nullptr);
 }
 
 using EventRouting = UiFixture;
