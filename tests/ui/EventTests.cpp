@@ -349,6 +349,98 @@ TEST_F(EventRouting, DestroyingTheTargetInItsOwnHandlerIsSafe) {
     EXPECT_EQ(world.GetSystem<UISystem>().Raycast(centre), nullptr);
 }
 
+// A listener that changes the list it is called from: the rest of that event
+// follows the engine's one list rule, from whichever pointer event it runs.
+class ListenerMutations : public UiFixture {
+protected:
+    enum class Mutation { RemoveSelf, RemoveEarlier, RemoveLater, Add, DestroyOwner };
+    enum class Level { ListenersOfOneEntry, EntriesOfOneTrigger };
+    struct Recorder : Behaviour<Recorder> {
+        std::string log;
+        Mutation mutation = Mutation::RemoveSelf;
+        Level level = Level::ListenersOfOneEntry;
+        EventTriggerType kind = EventTriggerType::PointerClick;
+        World* world = nullptr;
+        Ref<EventTrigger> trigger;
+        EventTrigger::Entry* entries[3] = {}; // A, M, C (one entry for all at the listener level)
+        bool done = false;
+        void A() { log += 'A'; }
+        void C() { log += 'C'; }
+        void D() { log += 'D'; }
+        void M() {
+            log += 'M';
+            if (done) return;
+            done = true;
+            EventTrigger* t = trigger.Get();
+            const bool oneEntry = level == Level::ListenersOfOneEntry;
+            auto& event = entries[0]->callback;
+            switch (mutation) {
+            case Mutation::RemoveSelf:
+                oneEntry ? event.RemoveListener(this, &Recorder::M) : t->Remove(*entries[1]);
+                break;
+            case Mutation::RemoveEarlier:
+                oneEntry ? event.RemoveListener(this, &Recorder::A) : t->Remove(*entries[0]);
+                break;
+            case Mutation::RemoveLater:
+                oneEntry ? event.RemoveListener(this, &Recorder::C) : t->Remove(*entries[2]);
+                break;
+            case Mutation::Add:
+                if (oneEntry) event.AddListener(this, &Recorder::D);
+                else t->Add(kind, this, &Recorder::D);
+                break;
+            case Mutation::DestroyOwner: world->DestroyImmediate(t->GetObject()); break;
+            }
+        }
+    };
+};
+
+TEST_F(ListenerMutations, TheRestOfTheEventSeesTheChangeByTheOneListRule) {
+    struct Case {
+        Mutation mutation;
+        const char* what;
+        const char* expect; // calls on the first tap | on the second
+    };
+    const Case cases[] = {
+        {Mutation::RemoveSelf, "removes itself", "AMC|AC"},
+        {Mutation::RemoveEarlier, "removes an earlier one", "AMC|MC"},
+        {Mutation::RemoveLater, "removes a later one", "AM|AM"},
+        {Mutation::Add, "adds one", "AMC|AMCD"},
+        {Mutation::DestroyOwner, "destroys the widget", "AM|"},
+    };
+    const EventTriggerType kinds[] = {EventTriggerType::PointerClick, EventTriggerType::PointerDown, EventTriggerType::PointerUp,
+                                      EventTriggerType::PointerExit};
+    auto* rec = world.CreateObject("Recorder")->AddComponent<Recorder>();
+    rec->world = &world;
+    for (Level level : {Level::ListenersOfOneEntry, Level::EntriesOfOneTrigger})
+        for (EventTriggerType kind : kinds)
+            for (const Case& c : cases) {
+                Image* button = Box("Button", {300, 300});
+                auto* trigger = button->GetObject()->AddComponent<EventTrigger>();
+                rec->log.clear();
+                rec->done = false;
+                rec->mutation = c.mutation;
+                rec->level = level;
+                rec->kind = kind;
+                rec->trigger = trigger;
+                if (level == Level::ListenersOfOneEntry) {
+                    EventTrigger::Entry& e = trigger->Add(kind, rec, &Recorder::A);
+                    e.callback.AddListener(rec, &Recorder::M);
+                    e.callback.AddListener(rec, &Recorder::C);
+                    rec->entries[0] = rec->entries[1] = rec->entries[2] = &e;
+                } else {
+                    rec->entries[0] = &trigger->Add(kind, rec, &Recorder::A);
+                    rec->entries[1] = &trigger->Add(kind, rec, &Recorder::M);
+                    rec->entries[2] = &trigger->Add(kind, rec, &Recorder::C);
+                }
+                Tap(centre);
+                rec->log += '|';
+                Tap(centre);
+                const char* where = level == Level::ListenersOfOneEntry ? "listener" : "entry";
+                EXPECT_EQ(rec->log, c.expect) << "a " << where << " that " << c.what << " from event " << static_cast<int>(kind);
+                if (Object* left = rec->trigger ? rec->trigger->GetObject() : nullptr) world.DestroyImmediate(left);
+            }
+}
+
 // An event whose owner is freed by one of its own listeners stops there and says
 // so, also from inside a nested invocation of the same event.
 TEST(UIEventLifetime, AListenerThatFreesTheEventEndsTheInvocation) {
