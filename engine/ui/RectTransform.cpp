@@ -70,7 +70,9 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Transform* t = transform();
     if (t == nullptr) return;
     const glm::vec2 want = AnchorReference() + v;
-    t->SetLocalPosition(glm::vec3(want, t->LocalPosition().z));
+    // Layout groups place their children every frame: an unchanged place leaves the
+    // world matrices below as they are.
+    if (glm::vec2(t->LocalPosition()) != want) t->SetLocalPosition(glm::vec3(want, t->LocalPosition().z));
     lastWritten_ = want;
 }
 

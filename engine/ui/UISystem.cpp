@@ -43,23 +43,12 @@ bool SameComponents(const Object& o, const std::vector<int>& ids) {
 
 } // namespace
 
-void UISystem::Register(Canvas* canvas) {
-    for (const Ref<Canvas>& c : canvases_)
-        if (c.Get() == canvas) return;
-    canvases_.emplace_back(canvas);
-}
-
-void UISystem::Unregister(Canvas* canvas) {
-    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
-}
-
 void UISystem::CollectRootCanvases() {
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     roots_.clear();
-    for (const Ref<Canvas>& r : canvases_) {
-        Canvas* c = r.Get();
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->GetObject()->IsDestroying()) roots_.push_back(c);
-    }
+    if (world_ == nullptr) return;
+    // The world's list of enabled canvases: no walk over the other objects.
+    for (Canvas* c : world_->Enabled<Canvas>())
+        if (c->IsRootCanvas() && !c->GetObject()->IsDestroying()) roots_.push_back(c);
     // Overlays draw over world-space canvases; within a kind, by sorting order. An
     // insertion sort: a handful of canvases, and std::stable_sort would allocate.
     for (std::size_t i = 1; i < roots_.size(); ++i)
@@ -88,11 +77,12 @@ UISystem::Parts& UISystem::PartsOf(Object& o) {
     for (const auto& c : o.Components()) {
         Component* comp = c.get();
         p.componentIds.push_back(comp->InstanceId());
-        if (auto* r = dynamic_cast<RectTransform*>(comp); r != nullptr && p.rect == nullptr) p.rect = r;
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g != nullptr && p.group == nullptr) p.group = g;
-        if (auto* m = dynamic_cast<Mask*>(comp); m != nullptr && p.mask == nullptr) p.mask = m;
-        if (auto* m = dynamic_cast<RectMask2D*>(comp); m != nullptr && p.rectMask == nullptr) p.rectMask = m;
-        if (auto* g = dynamic_cast<Graphic*>(comp)) p.graphics.push_back(g);
+        if (auto* r = ComponentCast<RectTransform>(comp); r != nullptr && p.rect == nullptr) p.rect = r;
+        if (auto* g = ComponentCast<CanvasGroup>(comp); g != nullptr && p.group == nullptr) p.group = g;
+        if (auto* m = ComponentCast<Mask>(comp); m != nullptr && p.mask == nullptr) p.mask = m;
+        if (auto* m = ComponentCast<RectMask2D>(comp); m != nullptr && p.rectMask == nullptr) p.rectMask = m;
+        if (auto* g = ComponentCast<Graphic>(comp)) p.graphics.push_back(g);
+        // An interface, not a component kind: the one cast left, made only here.
         if (auto* lc = dynamic_cast<LayoutController*>(comp)) p.controllers.emplace_back(comp, lc);
     }
     return p;
@@ -166,10 +156,13 @@ void UISystem::Layout() {
             const float s = c->ScaleFactor();
             const glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
             Transform* t = c->transform();
-            t->SetPosition(glm::vec3(screen * 0.5f, 0.0f));
-            t->SetRotation(glm::quat(1, 0, 0, 0));
+            // Only on a change: setting the root marks every widget's world matrix stale.
+            const glm::vec3 at(screen * 0.5f, 0.0f);
+            if (t->Position() != at) t->SetPosition(at);
+            if (t->Rotation() != glm::quat(1, 0, 0, 0)) t->SetRotation(glm::quat(1, 0, 0, 0));
             const glm::vec3 ps = t->Parent() != nullptr ? t->Parent()->LossyScale() : glm::vec3(1.0f);
-            t->SetLocalScale(glm::vec3(s / ps.x, s / ps.y, 1.0f / ps.z));
+            const glm::vec3 scale(s / ps.x, s / ps.y, 1.0f / ps.z);
+            if (t->LocalScale() != scale) t->SetLocalScale(scale);
             rt->SetPivot(glm::vec2(0.5f));
             rt->DriveSize(screen / s);
         }

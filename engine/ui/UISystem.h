@@ -65,8 +65,8 @@ public:
     int Order() const override { return 1000; } // after everything else that moves widgets
     void LateUpdate() override;
 
-    void Register(Canvas* canvas);
-    void Unregister(Canvas* canvas);
+    // The world whose canvases this system lays out (its canvases say so on Awake).
+    void SetWorld(World& world) { world_ = &world; }
 
     // Places the canvases' roots, runs the layout controllers, settles rectangles,
     // and rebuilds the draw and hit lists.
@@ -150,7 +150,7 @@ private:
     bool HitsEntry(const HitRect& h, glm::vec2 screen, ScreenRay& ray) const;
     void PruneParts();
 
-    std::vector<Ref<Canvas>> canvases_;
+    World* world_ = nullptr;
     std::vector<Canvas*> roots_;
     std::unordered_map<const Object*, Parts> parts_;
     std::uint32_t pass_ = 0;
