@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -192,9 +193,9 @@ std::string ScriptPlayer::Fire(const ScriptEvent& e) {
         World* w = World::Current();
         Object* target = w != nullptr ? w->Find(e.path) : nullptr;
         if (target == nullptr) return "no object at '" + e.path + "' to click";
-        auto& router = Input::ClickRouter();
-        if (!router) return "cannot click '" + e.path + "': no widget event system is running";
-        if (!router(*target)) return "'" + e.path + "' cannot be clicked (inactive, covered or not a button)";
+        ui::EventSystem* events = ui::EventSystem::Current();
+        if (events == nullptr) return "cannot click '" + e.path + "': no widget event system is running";
+        if (!events->ScriptClick(*target)) return "'" + e.path + "' cannot be clicked (inactive, covered or not a button)";
         break;
     }
     case ScriptEvent::Type::Quit: Application::quitRequested() = true; break;
