@@ -32,7 +32,7 @@ enum class Op { WriteInt, WriteString, ReadInt, ReadString };
 // Per-call latencies, so the tail is visible rather than averaged away.
 void Latency(benchmark::State& state, Op op, engine::PrefsDurability durability) {
     Dir dir;
-    auto store = engine::SqlitePreferenceStore::Open((dir.path / "prefs.sqlite3").string(), durability);
+    auto store = engine::SqlitePreferenceStore::Open((dir.path / "prefs.sqlite3").string(), {durability});
     if (!store) {
         state.SkipWithError("cannot open the store");
         return;
