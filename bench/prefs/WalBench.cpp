@@ -40,7 +40,9 @@ long long Burst(const std::string& path, int writes) {
     auto store = engine::SqlitePreferenceStore::Open(path);
     if (!store) _exit(3);
     for (int i = 0;; ++i) {
-        store->SetInt("k" + std::to_string(i % 500), i);
+        std::string key = "k";
+        key += std::to_string(i % 500);
+        store->SetInt(key, i);
         store->SetString("last", std::to_string(i));
         if (i == 0 && write(readyFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
     }

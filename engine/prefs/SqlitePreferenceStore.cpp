@@ -24,9 +24,12 @@ namespace fs = std::filesystem;
 // happens to be integral come back as an integer.
 enum Kind { kInt = 1, kFloat = 2, kString = 3 };
 
-// The writer's own copy-back, inline, when the worker has fallen this far behind
-// (pages): a stall now and then on the main thread beats a log without end.
-constexpr int kInlineCheckpointPages = 2000;
+// The writer's own copy-back, inline, when the log has grown this long (pages, about
+// 4 KB each) because the worker could not finish one: during a long burst of writes
+// new frames arrive while it copies, and a log is only started over once every frame
+// is copied. The writer's copy blocks the writer, so it finishes; it costs one disk
+// flush, once in a thousand writes at most, and it is what bounds the log.
+constexpr int kInlineCheckpointPages = 1000;
 // Writes between two copy-backs on the worker; about a page of log each.
 constexpr int kWritesPerCheckpoint = 256;
 // Once copied back, the log is cut down to this when it starts over.
@@ -240,6 +243,7 @@ void SqlitePreferenceStore::StartCheckpointer() {
                 // quietly copies nothing; one read opens it.
                 sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
                 // Passive: never waits for, nor blocks, the writer.
+                std::lock_guard copying(copyBack_);
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             }
             lock.lock();
@@ -336,7 +340,17 @@ SqlitePreferenceStore::Outcome SqlitePreferenceStore::Connect(const PrefsOpenOpt
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // The worker copies the log back; the writer does it only when the worker lags
     // far behind, and a log once copied back is cut down when it starts over.
-    sqlite3_wal_autocheckpoint(db_, kInlineCheckpointPages);
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3* db, const char*, int frames) {
+            if (frames < kInlineCheckpointPages) return SQLITE_OK;
+            // Waits for a copy the worker has begun, or SQLite would refuse this one
+            // and the log would grow on for as long as the worker's disk flush lasts.
+            std::lock_guard copying(static_cast<SqlitePreferenceStore*>(self)->copyBack_);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            return SQLITE_OK;
+        },
+        this);
     Single(db_, ("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes)).c_str(), &rc);
     if (rc != SQLITE_OK) return fail(rc);
     if (const Outcome prepared = PrepareStatements(why); prepared != Outcome::Ok) return prepared;

@@ -118,6 +118,8 @@ private:
 
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
+    // Held by whoever copies the log back, the worker or the writer.
+    std::mutex copyBack_;
     std::condition_variable checkpointWake_;
     bool checkpointDue_ = false;
     bool stopping_ = false;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -88,6 +90,43 @@ TEST(SqliteDurability, AKilledWriterLosesNoAcknowledgedWrite) {
             EXPECT_TRUE(v == i || (i + 500 == r.last + 1 && v == r.last + 1)) << "write " << i << " lost, key holds " << v;
         }
     }
+}
+
+long long LogSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path + "-wal", ec);
+    return ec ? 0 : static_cast<long long>(size);
+}
+
+// The log is copied back and started over while the game writes, however fast: a
+// burst as long as a long session of frames never takes it past a few megabytes
+// (a thousand pages, then the writer copies it back itself).
+TEST(SqliteLog, StaysBoundedThroughALongBurstOfWrites) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    long long largest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        store->SetInt("skin_unlocked_PLAYER_HELMET" + std::to_string(i % 300), i & 1);
+        store->SetString("currency_main", std::to_string(i * 7919LL));
+        largest = std::max(largest, LogSize(path));
+    }
+    EXPECT_LT(largest, 6LL << 20) << "largest log " << largest << " bytes";
+    EXPECT_EQ(store->GetString("currency_main"), std::to_string(19999 * 7919LL));
+}
+
+// A killed run leaves its log behind; the next run copies it back before it writes,
+// so killed runs never add up.
+TEST(SqliteLog, AKilledRunsLogIsCopiedBackAtTheNextOpen) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    const KillRound r = RunAndKill(path, 900);
+    ASSERT_GT(LogSize(path), 0);
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(LogSize(path), 0);
+    EXPECT_GE(std::stoi(store->GetString("last", "-1")), r.last);
 }
 
 } // namespace
