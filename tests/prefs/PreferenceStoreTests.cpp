@@ -134,6 +134,39 @@ TEST_F(SqliteStore, ValuesSurviveReopening) {
     EXPECT_TRUE(store->MovedAsideTo().empty());
 }
 
+// Values the game never writes, put there with SQL as a hand edit or another tool
+// would: integers come back whole, and a value whose storage does not match its kind
+// reads as text, so every typed read of it gives the default, reported once.
+TEST_F(SqliteStore, HandEditedValuesReadWholeOrAsTheirDefault) {
+    const std::string path = dir_.File("prefs.sqlite3");
+    {
+        auto store = engine::SqlitePreferenceStore::Open(path);
+        store->SetInt("wide", 1);
+        store->SetInt("level_total", 1);
+        store->SetFloat("huge", 1.0f);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE prefs SET value = 1099511627781 WHERE key = 'wide';"
+                           "UPDATE prefs SET value = 1e300 WHERE key = 'level_total';"
+                           "UPDATE prefs SET value = 1e300 WHERE key = 'huge';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    EXPECT_EQ(store->GetInt64("wide"), (1LL << 40) + 5);
+    EXPECT_EQ(store->GetInt("wide", -1), -1); // not cut to its low 32 bits (5)
+    EXPECT_EQ(store->GetInt("level_total", -1), -1);
+    EXPECT_EQ(store->GetInt64("level_total", -1), -1);
+    EXPECT_EQ(store->GetFloat("huge", -1.0f), -1.0f); // past a float's range
+    EXPECT_EQ(std::get<std::string>(*store->Find("level_total")), "1.0e+300");
+    std::size_t errors = 0;
+    for (const auto& line : engine::Log::Captured()) errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 3u); // once per key
+}
+
 // Files that cannot serve as a store: each is moved aside, reported, and replaced.
 struct Damage {
     const char* name;
