@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace {
@@ -127,6 +129,76 @@ TEST(SqliteLog, AKilledRunsLogIsCopiedBackAtTheNextOpen) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(LogSize(path), 0);
     EXPECT_GE(std::stoi(store->GetString("last", "-1")), r.last);
+}
+
+} // namespace
+
+namespace {
+
+// Runs body in a child process and returns its exit code (-1 when it did not exit).
+template <class F>
+int InChild(F body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies of the game on one save would interleave their read-then-write
+// increments and lose some: the second one is refused, whichever process it is in.
+TEST(SqliteTwoCopies, ASecondCopyOfTheGameIsRefusedUntilTheFirstEnds) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    auto first = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(first, nullptr);
+    first->SetInt("count", 0);
+
+    // The other copy tries to add its thousand increments and is turned away.
+    const int refused = InChild([&] {
+        engine::PrefsOpenFailure failure = engine::PrefsOpenFailure::None;
+        auto second = engine::SqlitePreferenceStore::Open(path, {}, &failure);
+        if (second != nullptr) {
+            for (int i = 0; i < 1000; ++i) second->SetInt("count", second->GetInt("count") + 1);
+            return 1;
+        }
+        return failure == engine::PrefsOpenFailure::InUse ? 0 : 2;
+    });
+    EXPECT_EQ(refused, 0);
+    for (int i = 0; i < 1000; ++i) first->SetInt("count", first->GetInt("count") + 1);
+    EXPECT_EQ(first->GetInt("count"), 1000);
+
+    first.reset();
+    const int afterwards = InChild([&] { return engine::SqlitePreferenceStore::Open(path) != nullptr ? 0 : 1; });
+    EXPECT_EQ(afterwards, 0);
+}
+
+TEST(SqliteTwoCopies, ACopyThatIsKilledLeavesTheSaveFree) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    const KillRound r = RunAndKill(path, 50); // killed while it held the save
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_GE(std::stoi(store->GetString("last", "-1")), r.last);
+}
+
+// The program refuses to start on a save another copy is using: no store, not a
+// silent memory store that would throw this run's progress away unannounced.
+TEST(SqliteTwoCopies, TheProgramsOpenRefusesASaveInUse) {
+    test::TempDir dir;
+    engine::Application::dataDir() = dir.File("data");
+    std::filesystem::create_directories(dir.File("data"));
+    auto running = engine::SqlitePreferenceStore::Open(engine::Prefs::DefaultPath());
+    ASSERT_NE(running, nullptr);
+    const int child = InChild([] {
+        engine::Log::SetStderr(false);
+        return engine::Prefs::OpenDefault() == nullptr ? 0 : 1;
+    });
+    EXPECT_EQ(child, 0);
+    running.reset();
+    EXPECT_NE(engine::Prefs::OpenDefault(), nullptr);
+    engine::Prefs::Reset();
+    engine::Application::dataDir().clear();
 }
 
 } // namespace

@@ -299,7 +299,9 @@ TEST_F(SqliteStore, ASetAsideCutShortByACrashIsCompletedAtTheNextOpen) {
 // mode does, until it is killed.
 struct LockHolder {
     pid_t pid = -1;
-    explicit LockHolder(const std::string& path) {
+    explicit LockHolder(const std::string& path,
+                        const char* sql = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                          "INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);") {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid = fork();
@@ -307,8 +309,7 @@ struct LockHolder {
             close(fds[0]);
             sqlite3* db = nullptr;
             sqlite3_open(path.c_str(), &db);
-            const int rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                            "INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);", nullptr, nullptr, nullptr);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
             const char ok = rc == SQLITE_OK ? 1 : 0;
             if (write(fds[1], &ok, 1) != 1) _exit(2);
             pause();
@@ -327,6 +328,25 @@ struct LockHolder {
         pid = -1;
     }
 };
+
+// Another program (not a copy of the game, which is refused) holding the write lock
+// for longer than a write waits: the writes are dropped with one line, not one each,
+// and the store picks up again once the lock is gone.
+TEST_F(SqliteStore, WritesBlockedByAnotherProgramFailSoftlyAndRecover) {
+    const std::string path = dir_.File("prefs.sqlite3");
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    store->SetInt("a", 1);
+    LockHolder holder(path, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);");
+    engine::Log::ClearCaptured();
+    store->SetInt("a", 2);
+    store->SetInt("a", 3);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(engine::Log::Captured().size(), 1u);
+    holder.Release();
+    store->SetInt("a", 4);
+    EXPECT_EQ(store->GetInt("a"), 4);
+    EXPECT_TRUE(LoggedError("work again; 2 failed"));
+}
 
 // Every way a healthy save can fail to open, and what must happen: the save is used
 // (read-only where it cannot be written) or refused, and it is never set aside.
