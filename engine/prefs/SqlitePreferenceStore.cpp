@@ -140,7 +140,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) fs::create_directories(parent, ec);
-    if (!parent.empty() && !fs::is_directory(parent)) {
+    std::error_code isDir;
+    if (!parent.empty() && !fs::is_directory(parent, isDir)) {
         Log::Error("Preference store: cannot create the folder " + parent.string() +
                    (ec ? ": " + ec.message() : std::string()));
         fail = PrefsOpenFailure::CannotCreate;
@@ -179,6 +180,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     }
     store->Close();
 
+    if (!fs::exists(path, ec)) {
+        Log::Error("Preference store: cannot create " + path + ": " + why);
+        fail = PrefsOpenFailure::CannotCreate;
+        return nullptr;
+    }
     if (outcome == Outcome::Locked) {
         Log::Error("Preference store: " + path + " is locked by another program (" + why + "); waited " +
                    std::to_string(options.lockWaitMs) + " ms. Close that program and start again; the save is untouched");
@@ -189,11 +195,6 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         Log::Error("Preference store: " + path + " cannot be read (" + why +
                    "); the save is left untouched. Check the permissions of the file, its -wal and -shm, and the folder");
         fail = PrefsOpenFailure::Unreadable;
-        return nullptr;
-    }
-    if (!fs::exists(path, ec)) {
-        Log::Error("Preference store: cannot create " + path + ": " + why);
-        fail = PrefsOpenFailure::CannotCreate;
         return nullptr;
     }
     // Damaged: the one case where the file is set aside.
