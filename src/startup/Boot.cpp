@@ -151,7 +151,9 @@ void AddDumpSections() {
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
-    engine::Prefs::OpenDefault();
+    // Another copy of the game on this save, or a save that is there but cannot be
+    // read: stop with the logged reason rather than play on an empty save.
+    if (engine::Prefs::OpenDefault() == nullptr) return false;
     world.GetSystem<engine::MainThreadDispatchSystem>();
 
     const CommandLine& cli = Cli();

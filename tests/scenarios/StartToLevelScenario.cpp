@@ -84,7 +84,7 @@ TEST(StartToLevel, TextThatIsNotUtf8StillMakesAWholeDump) {
     const auto dir = ScratchDir("not_utf8");
     const std::string badName = "Pl\xe4yer \xff";
     engine::Application::dataDir() = (dir / "data").string();
-    engine::Prefs::OpenDefault().SetString("player_name", badName);
+    engine::Prefs::OpenDefault()->SetString("player_name", badName);
     engine::Prefs::Reset();
 
     engine::AppOptions o;
