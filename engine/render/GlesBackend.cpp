@@ -186,6 +186,13 @@ void SetCommon(GLuint p, const RenderFrame& f) {
     else glUniform2f(U(p, "uFog"), 0.0f, 0.0f);
 }
 
+void FreeMesh(GlesBackend::GpuMesh& g) {
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+}
+
+void FreeTexture(GlesBackend::GpuTexture& g) { glDeleteTextures(1, &g.id); }
+
 void SetBlend(bool on) {
     if (on) {
         glEnable(GL_BLEND);
@@ -201,11 +208,8 @@ GlesBackend::GlesBackend() = default;
 
 GlesBackend::~GlesBackend() {
     // The context may already be gone at exit; deleting names of a dead context is harmless.
-    for (auto& [mesh, g] : meshes_) {
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
-    for (auto& [tex, g] : textures_) glDeleteTextures(1, &g.id);
+    meshes_.Clear(FreeMesh);
+    textures_.Clear(FreeTexture);
     const GLuint buffers[] = {instanceVbo_, dynVbo_, uiVbo_, uiIbo_};
     for (GLuint b : buffers)
         if (b != 0) glDeleteBuffers(1, &b);
@@ -237,7 +241,7 @@ bool GlesBackend::Init(std::string* error) {
 }
 
 const GlesBackend::GpuMesh& GlesBackend::Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes_[&mesh];
+    GpuMesh& g = meshes_[mesh.gpuId];
     if (g.vbo != 0 && g.version == mesh.version && g.indexCount == static_cast<int>(mesh.indices.size())) return g;
     if (g.vbo == 0) {
         glGenBuffers(1, &g.vbo);
@@ -258,7 +262,7 @@ unsigned GlesBackend::Texture(const Texture2D* tex) {
     if (tex == nullptr || tex->width <= 0 || tex->height <= 0 ||
         tex->rgba.size() < static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
         return white_;
-    GpuTexture& g = textures_[tex];
+    GpuTexture& g = textures_[tex->gpuId];
     if (g.id != 0 && g.version == tex->version) return g.id;
     if (g.id == 0) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -402,6 +406,8 @@ void GlesBackend::Draw2D(const RenderFrame& f, const std::vector<const DrawList2
 }
 
 FrameStats GlesBackend::Submit(const RenderFrame& f) {
+    meshes_.Collect(FreeMesh);
+    textures_.Collect(FreeTexture);
     if (f.width <= 0 || f.height <= 0) return {};
     if (target_ != nullptr) {
         target_->Resize(f.width, f.height);
