@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderHost.h"
+#include "engine/app/RenderHost.h"
 
 #ifndef HD_SOURCE_DATA_DIR
 #define HD_SOURCE_DATA_DIR "data"

@@ -1,4 +1,4 @@
-#include "engine/render/GlesWindow.h"
+#include "engine/app/GlesWindow.h"
 
 #include <SDL.h>
 
