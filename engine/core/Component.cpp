@@ -24,13 +24,8 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (object_ == nullptr || object_->IsTemplate() || !awoken_ || destroyed_) return;
     if (!object_->ActiveInHierarchy()) return;
-    if (enabled && !enableCalled_) {
-        enableCalled_ = true;
-        OnEnable();
-    } else if (!enabled && enableCalled_) {
-        enableCalled_ = false;
-        OnDisable();
-    }
+    if (enabled && !enableCalled_) object_->GetWorld()->CallOnEnable(this);
+    else if (!enabled && enableCalled_) object_->GetWorld()->CallOnDisable(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

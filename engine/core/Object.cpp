@@ -7,9 +7,8 @@ namespace engine {
 Object::Object(World* world, std::string n) : name(std::move(n)), world_(world) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
-    t->object_ = this;
     t->awoken_ = true;
-    components_.push_back(std::move(t));
+    Adopt(std::move(t));
 }
 
 Object::~Object() {
@@ -18,10 +17,16 @@ Object::~Object() {
     components_.clear();
 }
 
-Component* Object::Attach(std::unique_ptr<Component> c) {
+Component* Object::Adopt(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->kind_ = raw->ClassKind();
     components_.push_back(std::move(c));
+    return raw;
+}
+
+Component* Object::Attach(std::unique_ptr<Component> c) {
+    Component* raw = Adopt(std::move(c));
     if (IsTemplate()) return raw;
     world_->Register(raw);
     world_->Wake(this);

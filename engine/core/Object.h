@@ -51,18 +51,33 @@ public:
     }
     Component* AddComponentCopy(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
+    // The first component, in the object's order, that is a T (destroyed ones skipped).
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        detail::CheckQueryable<T>();
+        if constexpr (detail::kIsComponentClass<T>) {
+            const KindId kind = T::StaticKind();
+            for (const auto& c : components_)
+                if (!c->destroyed_ && KindIsA(c->kind_, kind)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        detail::CheckQueryable<T>();
+        if constexpr (detail::kIsComponentClass<T>) {
+            const KindId kind = T::StaticKind();
+            for (const auto& c : components_)
+                if (!c->destroyed_ && KindIsA(c->kind_, kind)) out.push_back(static_cast<T*>(c.get()));
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -102,6 +117,8 @@ private:
     friend class World;
     friend class Transform;
     Component* Attach(std::unique_ptr<Component> c);
+    // Takes c into the component list, stamping its kind.
+    Component* Adopt(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
 
     World* world_;

@@ -13,6 +13,11 @@ World* gCurrent = nullptr;
 
 } // namespace
 
+int detail::NextSystemId() {
+    static int next = 0;
+    return next++;
+}
+
 RefCopyLog*& ActiveRefCopyLog() {
     static thread_local RefCopyLog* log = nullptr;
     return log;
@@ -33,6 +38,7 @@ World::~World() {
     templateCache_.clear();
     assets_.clear();
     ticking_.clear();
+    kindLists_.clear();
     systems_.clear();
     systemIndex_.clear();
     if (gCurrent == this) gCurrent = previous_;
@@ -89,10 +95,7 @@ void World::Wake(Object* root) {
             c->Awake();
         }
         if (root->destroying_ || !root->activeInHierarchy_) return;
-        if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
-            c->enableCalled_ = true;
-            c->OnEnable();
-        }
+        if (c->enabled_ && !c->enableCalled_ && !c->destroyed_) CallOnEnable(c);
         if (root->destroying_ || !root->activeInHierarchy_) return;
     }
     for (std::size_t i = 0; i < root->transform_->children_.size(); ++i)
@@ -102,10 +105,7 @@ void World::Wake(Object* root) {
 void World::DisableTree(Object* root) {
     for (std::size_t i = 0; i < root->components_.size(); ++i) {
         Component* c = root->components_[i].get();
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
-        }
+        if (c->enableCalled_) CallOnDisable(c);
     }
     for (std::size_t i = 0; i < root->transform_->children_.size(); ++i)
         DisableTree(root->transform_->children_[i]->GetObject());
@@ -150,10 +150,9 @@ Object* World::CloneTree(const Object& src, Transform* parent, std::unordered_ma
         const Component* c = src.components_[i].get();
         if (c->destroyed_) continue;
         std::unique_ptr<Component> copy = c->Clone();
-        copy->object_ = dst;
         map[c] = copy.get();
         made.push_back(copy.get());
-        dst->components_.push_back(std::move(copy));
+        dst->Adopt(std::move(copy));
     }
     for (const Transform* child : st.children_) CloneTree(*child->GetObject(), dst->transform_, map, made);
     return dst;
@@ -207,7 +206,7 @@ void World::Destroy(Object* object) {
 
 void World::Destroy(Component* component) {
     if (component == nullptr || tearingDown_) return;
-    if (dynamic_cast<Transform*>(component) != nullptr) {
+    if (component->object_ != nullptr && component == component->object_->transform_) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
         return;
     }
@@ -246,15 +245,12 @@ void World::DestroyNow(Object* object) {
         for (Object* o : subtree)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
-                if (c->enableCalled_) {
-                    c->enableCalled_ = false;
-                    c->OnDisable();
-                }
+                if (c->enableCalled_) CallOnDisable(c);
             }
         for (Object* o : subtree)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
-                if (c->awoken_ && !c->destroyed_ && !dynamic_cast<Transform*>(c)) {
+                if (c->awoken_ && !c->destroyed_ && c != o->transform_) {
                     c->destroyed_ = true;
                     c->OnDestroy();
                 }
@@ -287,10 +283,7 @@ void World::FlushDestroyed() {
             auto* c = static_cast<Component*>(Resolve(h));
             if (c == nullptr || c->destroyed_) continue;
             Object* owner = c->object_;
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
+            if (c->enableCalled_) CallOnDisable(c);
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             std::erase(ticking_, c);
@@ -336,11 +329,50 @@ void World::RemoveAsset(const Asset* asset) {
     std::erase_if(assets_, [asset](const std::unique_ptr<Asset>& a) { return a.get() == asset; });
 }
 
-void World::AddSystem(std::unique_ptr<WorldSystem> sys, std::type_index type) {
-    systemIndex_[type] = sys.get();
+void World::AddSystem(std::unique_ptr<WorldSystem> sys, std::size_t id) {
+    if (systemIndex_.size() <= id) systemIndex_.resize(id + 1, nullptr);
+    systemIndex_[id] = sys.get();
     systems_.push_back(std::move(sys));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+KindList& World::ListOf(KindId kind) {
+    if (kindLists_.size() <= kind) kindLists_.resize(kind + 1u);
+    std::unique_ptr<KindList>& list = kindLists_[kind];
+    if (list) return *list;
+    list = std::make_unique<KindList>();
+    // From now on every change is noted; what is enabled already is gathered once.
+    std::vector<Component*> found;
+    for (const auto& o : objects_)
+        for (const auto& c : o->components_)
+            if (c->enableCalled_ && KindIsA(c->kind_, kind)) found.push_back(c.get());
+    std::sort(found.begin(), found.end(),
+              [](const Component* a, const Component* b) { return a->InstanceId() < b->InstanceId(); });
+    for (Component* c : found) list->Add(c, c->InstanceId());
+    return *list;
+}
+
+void World::NoteEnabled(Component* c, bool enabled) {
+    const KindInfo& info = KindInfoOf(c->kind_);
+    for (int d = 0; d <= info.depth; ++d) {
+        const KindId k = info.chain[d];
+        if (k >= kindLists_.size() || !kindLists_[k]) continue;
+        if (enabled) kindLists_[k]->Add(c, c->InstanceId());
+        else kindLists_[k]->Remove(c, c->InstanceId());
+    }
+}
+
+void World::CallOnEnable(Component* c) {
+    c->enableCalled_ = true;
+    NoteEnabled(c, true);
+    c->OnEnable();
+}
+
+void World::CallOnDisable(Component* c) {
+    c->enableCalled_ = false;
+    NoteEnabled(c, false);
+    c->OnDisable();
 }
 
 void World::RunStarts() {

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/KindList.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routine/Scheduler.h"
@@ -30,6 +30,16 @@ public:
     virtual void Render() {}
     virtual void EndOfFrame() {}
 };
+
+namespace detail {
+int NextSystemId();
+// A small integer per system class, so finding a system is an index, not a hash.
+template <class T>
+int SystemId() {
+    static const int id = NextSystemId();
+    return id;
+}
+} // namespace detail
 
 // A data asset that scenes share (the configuration, materials...). Found by type.
 class Asset : public Identity {
@@ -94,6 +104,29 @@ public:
     }
     std::size_t ObjectCount() const { return objects_.size(); }
 
+    // The enabled components that are a T (active in the hierarchy and enabled,
+    // templates never), in creation order, without looking at any other object:
+    //     for (MeshRenderer* r : world.Enabled<MeshRenderer>()) ...
+    // The walk follows the list rule of engine/core/SlotList.h: the loop body may
+    // enable, disable, destroy or instantiate; a component disabled or destroyed
+    // during the walk is not visited after that, one enabled during it is first seen
+    // by the next walk. The list for T is built on first use and kept from then on.
+    template <class T>
+    EnabledRange<T> Enabled() {
+        detail::CheckQueryable<T>();
+        static_assert(detail::kIsComponentClass<T>, "Enabled<T> lists component classes");
+        return EnabledRange<T>(ListOf(T::StaticKind()));
+    }
+    template <class T, class Fn>
+    void ForEachEnabled(Fn&& fn) {
+        for (T* c : Enabled<T>()) fn(*c);
+    }
+    template <class T>
+    std::size_t EnabledCount() {
+        detail::CheckQueryable<T>();
+        return ListOf(T::StaticKind()).Count();
+    }
+
     // Data assets.
     template <class T>
     T* AddAsset(std::unique_ptr<T> asset) {
@@ -115,17 +148,17 @@ public:
 
     template <class T>
     T& GetSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        const auto id = static_cast<std::size_t>(detail::SystemId<T>());
+        if (id < systemIndex_.size() && systemIndex_[id] != nullptr) return static_cast<T&>(*systemIndex_[id]);
         auto sys = std::make_unique<T>();
         T& ref = *sys;
-        AddSystem(std::move(sys), std::type_index(typeid(T)));
+        AddSystem(std::move(sys), id);
         return ref;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const auto id = static_cast<std::size_t>(detail::SystemId<T>());
+        return id < systemIndex_.size() ? static_cast<T*>(systemIndex_[id]) : nullptr;
     }
 
     SceneManager& Scenes() { return scenes_; }
@@ -142,7 +175,14 @@ public:
 
 private:
     friend class SceneManager;
-    void AddSystem(std::unique_ptr<WorldSystem> sys, std::type_index type);
+    friend class Component;
+    void AddSystem(std::unique_ptr<WorldSystem> sys, std::size_t id);
+    KindList& ListOf(KindId kind);
+    // Every change of a component's enabled-and-active state goes through these two,
+    // so the per-kind lists always match the OnEnable / OnDisable the component heard.
+    void CallOnEnable(Component* c);
+    void CallOnDisable(Component* c);
+    void NoteEnabled(Component* c, bool enabled);
     void RunStarts();
     void FlushDestroyed();
     void DestroyNow(Object* object);
@@ -160,7 +200,8 @@ private:
     std::vector<std::unique_ptr<Asset>> assets_;
     std::unordered_map<std::string, Object*> templateCache_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<WorldSystem*> systemIndex_; // by detail::SystemId
+    std::vector<std::unique_ptr<KindList>> kindLists_; // by KindId; null until first asked for
     SceneManager scenes_;
     RoutineScheduler routines_;
     World* previous_ = nullptr;

@@ -13,7 +13,7 @@ namespace engine {
 
 // 2D colliders live in the XY plane of their object (sprites picked by a pointer).
 // They take the transform's position, its rotation about Z and its scale in X and Y.
-class Collider2D : public Component {
+class Collider2D : public BehaviourBase<Collider2D> {
 public:
     bool isTrigger = false;
     glm::vec2 offset{0.0f};

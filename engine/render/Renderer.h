@@ -14,7 +14,7 @@ namespace engine {
 
 // Something the render system draws. The object's active state and the component's
 // enabled flag decide whether it is drawn at all.
-class Renderer : public Component {
+class Renderer : public BehaviourBase<Renderer> {
 public:
     // Material slots, one per sub-mesh as the phone engine has them. Our meshes have a
     // single sub-mesh, so slot 0 gives the colour; the other slots are kept so that

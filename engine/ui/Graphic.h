@@ -40,7 +40,7 @@ struct UIMesh {
 
 // Base of everything a canvas draws. raycastTarget says whether the widget catches
 // the pointer; the colour multiplies the texture.
-class Graphic : public Component {
+class Graphic : public BehaviourBase<Graphic> {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;

@@ -19,7 +19,7 @@ struct ColorBlock {
 
 // Base of the controls the player operates. A control reacts only while it and the
 // canvas groups above it are interactable.
-class Selectable : public Component, public PointerHandler {
+class Selectable : public BehaviourBase<Selectable>, public PointerHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;

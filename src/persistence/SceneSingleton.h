@@ -15,7 +15,7 @@ namespace game {
 // call SceneSingleton<T>::Awake() first from an Awake override, returning at once
 // when IsDuplicate().
 template <class T>
-class SceneSingleton : public engine::Component {
+class SceneSingleton : public engine::BehaviourBase<SceneSingleton<T>> {
 public:
     static T* Instance() { return instance_.Get(); }
 
@@ -23,7 +23,7 @@ public:
         T* current = instance_.Get();
         if (current != nullptr && current != static_cast<T*>(this)) {
             duplicate_ = true;
-            engine::Destroy(GetObject());
+            engine::Destroy(this->GetObject());
             return;
         }
         instance_ = static_cast<T*>(this);
