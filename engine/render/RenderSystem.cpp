@@ -113,17 +113,6 @@ void InsertionSort(std::vector<T>& v, Less less) {
         for (std::size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
 }
 
-// Until the world keeps per-kind lists: one walk over the active objects, handing
-// each enabled component to visit.
-template <class Visit>
-void ForEachEnabledComponent(const Transform& t, Visit& visit) {
-    const Object* o = t.GetObject();
-    if (!o->ActiveInHierarchy()) return;
-    for (const auto& c : o->Components())
-        if (c->Enabled()) visit(*c);
-    for (const Transform* child : t.Children()) ForEachEnabledComponent(*child, visit);
-}
-
 } // namespace
 
 RenderSystem::RenderSystem() : null_(std::make_unique<NullBackend>()) {}
@@ -167,47 +156,27 @@ void FrameBuilder::Build(World& world, const Camera* camera, int width, int heig
     out.clearColor = camera->clearColor;
     out.backgroundColor = camera->backgroundColor;
 
-    const auto planes = FrustumPlanes(out.projection * out.view);
-    gathered_.clear();
-    bool light = false;
-    const BillboardContext ctx{out.eye, out.cameraRight, out.cameraUp, &ribbons_};
-    auto addDynamic = [&](const Component& c, DynamicKind kind, std::uint32_t first, std::uint32_t n) {
-        if (n == 0) return;
-        glm::vec3 centre{0.0f};
-        for (std::uint32_t v = first; v < first + n; ++v) centre += out.dynamicVertices[v].position;
-        centre /= static_cast<float>(n);
-        out.dynamicBatches.push_back({first, n, kind, c.GetObject(), glm::dot(centre - out.eye, out.cameraForward)});
-    };
-    auto visit = [&](const Component& c) {
-        if (const auto* r = dynamic_cast<const Renderer*>(&c)) {
-            if (const auto* m = dynamic_cast<const MeshRenderer*>(r)) AddMesh(out, gathered_, planes, *m, m->mesh.get());
-            else if (const auto* s = dynamic_cast<const SkinnedMeshRenderer*>(r))
-                AddMesh(out, gathered_, planes, *s, s->sharedMesh.get());
-            return;
-        }
-        const auto first = static_cast<std::uint32_t>(out.dynamicVertices.size());
-        if (const auto* l = dynamic_cast<const LineRenderer*>(&c)) {
-            addDynamic(c, DynamicKind::Ribbon, first, l->BuildGeometry(ctx, out.dynamicVertices));
-        } else if (const auto* t = dynamic_cast<const TrailRenderer*>(&c)) {
-            addDynamic(c, DynamicKind::Ribbon, first, t->BuildGeometry(ctx, out.dynamicVertices));
-        } else if (const auto* p = dynamic_cast<const ParticleSystem*>(&c)) {
-            addDynamic(c, DynamicKind::Particles, first, p->BuildGeometry(ctx, out.dynamicVertices));
-        } else if (const auto* g = dynamic_cast<const GradientBackground*>(&c)) {
-            if (out.gradient) return; // the first one wins
-            out.gradient = true;
-            out.gradientTop = g->Top();
-            out.gradientBottom = g->Bottom();
-        } else if (const auto* k = dynamic_cast<const Light*>(&c)) {
-            if (light) return;
-            light = true;
-            out.lightDirection = k->transform()->Forward();
-            out.lightColor = k->color * k->intensity;
-        }
-    };
-    for (const Transform* root : world.MutableRoots()) ForEachEnabledComponent(*root, visit);
+    // The first sky and the first light (in creation order) win.
+    for (const GradientBackground* g : world.Enabled<GradientBackground>()) {
+        out.gradient = true;
+        out.gradientTop = g->Top();
+        out.gradientBottom = g->Bottom();
+        break;
+    }
+    for (const Light* l : world.Enabled<Light>()) {
+        out.lightDirection = l->transform()->Forward();
+        out.lightColor = l->color * l->intensity;
+        break;
+    }
     out.lightDirection = glm::normalize(out.lightDirection);
 
+    const auto planes = FrustumPlanes(out.projection * out.view);
+    gathered_.clear();
+    for (const MeshRenderer* r : world.Enabled<MeshRenderer>()) AddMesh(out, gathered_, planes, *r, r->mesh.get());
+    for (const SkinnedMeshRenderer* r : world.Enabled<SkinnedMeshRenderer>())
+        AddMesh(out, gathered_, planes, *r, r->sharedMesh.get());
     SortItems(out);
+
     for (std::uint32_t i = 0; i < out.items.size(); ++i) {
         const DrawItem& it = out.items[i];
         if (!out.batches.empty()) {
@@ -222,6 +191,22 @@ void FrameBuilder::Build(World& world, const Camera* camera, int width, int heig
         out.batches.push_back({i, 1, it.transparent});
     }
 
+    const BillboardContext ctx{out.eye, out.cameraRight, out.cameraUp, &ribbons_};
+    auto addDynamic = [&](const Component& c, DynamicKind kind, auto&& build) {
+        const auto first = static_cast<std::uint32_t>(out.dynamicVertices.size());
+        const std::uint32_t n = build();
+        if (n == 0) return;
+        glm::vec3 centre{0.0f};
+        for (std::uint32_t v = first; v < first + n; ++v) centre += out.dynamicVertices[v].position;
+        centre /= static_cast<float>(n);
+        out.dynamicBatches.push_back({first, n, kind, c.GetObject(), glm::dot(centre - out.eye, out.cameraForward)});
+    };
+    for (const LineRenderer* l : world.Enabled<LineRenderer>())
+        addDynamic(*l, DynamicKind::Ribbon, [&] { return l->BuildGeometry(ctx, out.dynamicVertices); });
+    for (const TrailRenderer* t : world.Enabled<TrailRenderer>())
+        addDynamic(*t, DynamicKind::Ribbon, [&] { return t->BuildGeometry(ctx, out.dynamicVertices); });
+    for (const ParticleSystem* p : world.Enabled<ParticleSystem>())
+        addDynamic(*p, DynamicKind::Particles, [&] { return p->BuildGeometry(ctx, out.dynamicVertices); });
     // Back to front; firstVertex follows gathering order, so ties keep it.
     std::sort(out.dynamicBatches.begin(), out.dynamicBatches.end(), [](const DynamicBatch& a, const DynamicBatch& b) {
         if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
