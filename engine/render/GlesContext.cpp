@@ -211,6 +211,19 @@ std::vector<std::uint8_t> OffscreenTarget::ReadPixels() const {
     return pixels;
 }
 
+bool CurrentSurfaceSize(int* width, int* height) {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint w = 0, h = 0;
+    if (eglQuerySurface(display, surface, EGL_WIDTH, &w) != EGL_TRUE ||
+        eglQuerySurface(display, surface, EGL_HEIGHT, &h) != EGL_TRUE || w <= 0 || h <= 0)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         if (error != nullptr) *error = "no image to write to " + path;
