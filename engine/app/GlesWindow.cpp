@@ -99,6 +99,7 @@ std::string GlesWindow::Open(int width, int height, const std::string& title) {
         return err;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    KeepGlDriverMappedForLeakCheck();
     backend_ = std::make_unique<GlesBackend>();
     std::string error;
     if (!backend_->Init(&error)) {

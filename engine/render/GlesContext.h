@@ -64,6 +64,11 @@ private:
 // or draws to no surface.
 bool CurrentSurfaceSize(int* width, int* height);
 
+// Keeps the GL driver libraries loaded until exit in sanitizer builds, so that the
+// leak checker can still see the driver's own statics; nothing elsewhere. Call it
+// once a context exists (a headless context calls it itself).
+void KeepGlDriverMappedForLeakCheck();
+
 // Writes RGBA8 pixels (rows top first) as a PNG; false and *error on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error);
 
