@@ -20,8 +20,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/app/RenderHost.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/render/RenderHost.h"
 #include "engine/services/MainThreadDispatcher.h"
 
 #ifndef HD_CONTENT_FROM_BIN
