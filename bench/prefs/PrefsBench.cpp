@@ -9,30 +9,19 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/TempDir.h"
 
 namespace {
-
-struct Dir {
-    std::filesystem::path path;
-    Dir() {
-        std::string pattern = (std::filesystem::current_path() / "hd-prefs-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Dir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 enum class Op { WriteInt, WriteString, ReadInt, ReadString };
 
 // Per-call latencies, so the tail is visible rather than averaged away.
 void Latency(benchmark::State& state, Op op, engine::PrefsDurability durability) {
-    Dir dir;
-    auto store = engine::SqlitePreferenceStore::Open((dir.path / "prefs.sqlite3").string(), durability);
+    // On the working folder's disk, so power-loss writes pay for a real flush.
+    const test::TempDir dir(std::filesystem::current_path());
+    auto store = engine::SqlitePreferenceStore::Open(dir.File("prefs.sqlite3"), {durability});
     if (!store) {
         state.SkipWithError("cannot open the store");
         return;

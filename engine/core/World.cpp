@@ -414,6 +414,7 @@ void World::CallOnDisable(Component* c) {
 }
 
 void World::RunStarts() {
+    Busy busy(*this);
     ticking_.ForEach([](Component* c) {
         if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->enableCalled_) return;
         c->started_ = true;
@@ -425,9 +426,15 @@ void World::RunStarts() {
 // is alive, started and enabled in an active object, that is, it has heard
 // OnEnable and no OnDisable since (see the frame order in World.h).
 void World::TickAll(void (Component::*phase)()) {
+    Busy busy(*this);
     ticking_.ForEach([phase](Component* c) {
         if (c != nullptr && c->started_ && !c->destroyed_ && c->enableCalled_) (c->*phase)();
     });
+}
+
+void World::RunRoutines(void (RoutineScheduler::*pass)()) {
+    Busy busy(*this);
+    (routines_.*pass)();
 }
 
 void World::Step(float realDelta) {
@@ -438,11 +445,8 @@ void World::Step(float realDelta) {
     const float dt = std::min(realDelta, t.maximumDelta) * t.timeScale;
     t.delta = dt;
     t.gameTime += dt;
-    {
-        Busy busy(*this);
-        RunFrame(dt);
-        FlushDestroyed();
-    }
+    RunFrame(dt);
+    FlushDestroyed();
     // 8. ... then a scene whose activation is due.
     scenes_.EndOfFrame();
     FlushDestroyed();
@@ -460,7 +464,7 @@ void World::RunFrame(float dt) {
         t.fixedTime += t.fixedDelta;
         t.inFixedStep = true;
         TickAll(&Component::FixedUpdate);
-        routines_.RunFixedStep();
+        RunRoutines(&RoutineScheduler::RunFixedStep);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
         t.inFixedStep = false;
     }
@@ -472,7 +476,7 @@ void World::RunFrame(float dt) {
     // 4. Update.
     RunStarts();
     TickAll(&Component::Update);
-    routines_.RunUpdate();
+    RunRoutines(&RoutineScheduler::RunUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
 
     // 5. LateUpdate.
@@ -483,7 +487,7 @@ void World::RunFrame(float dt) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
     // 7. End of frame.
-    routines_.RunEndOfFrame();
+    RunRoutines(&RoutineScheduler::RunEndOfFrame);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
 
     // 8. Destructions take effect (Step).

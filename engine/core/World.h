@@ -72,9 +72,11 @@ public:
 //     (physics tells it nothing more: see PhysicsWorld).
 //   - DestroyImmediate(x), LoadSceneNow and SetActive(false) take effect at once:
 //     x hears OnDisable (and OnDestroy) there and then, the rest of every walk skips
-//     it and every Ref to it reads empty. Its memory is freed only when no world
-//     callback is running any more, so the code that destroyed it (even x itself)
-//     may go on safely.
+//     it and every Ref to it reads empty. Inside the world's own walks (Awake and
+//     OnEnable, Start, FixedUpdate, Update, LateUpdate, routines, destruction
+//     callbacks) its memory is freed when that walk is over, so the code that
+//     destroyed it (even x itself) may go on safely; elsewhere (systems such as
+//     the widget events, which notice their own destruction) it is freed at once.
 //   - What is instantiated or enabled during a walk is first visited by a later
 //     walk, and ticked only after its Start (the next Start walk: before this
 //     frame's Update when made during the physics steps, else next frame).
@@ -235,6 +237,7 @@ private:
     static std::vector<std::pair<Object*, Handle>> ChildrenOf(const Object* o);
     void TickAll(void (Component::*phase)());
     void RunFrame(float dt);
+    void RunRoutines(void (RoutineScheduler::*pass)());
     void RunStarts();
     void FlushDestroyed();
     void DestroyNow(Object* object);

@@ -2,23 +2,12 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
 class Rigidbody;
-
-// An axis-aligned box in world space.
-struct Bounds {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Extents() const { return (max - min) * 0.5f; }
-    bool Intersects(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
-               max.z >= o.min.z;
-    }
-};
 
 enum class ShapeKind { Box, Sphere, Capsule };
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/camera/Camera.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -17,14 +17,14 @@ float ScreenUtils::ScreenWidth() {
     if (PlatformUtils::IsEditorPlatform()) {
         if (const engine::Camera* cam = engine::Camera::Main()) return 2.0f * cam->orthographicSize * cam->Aspect();
     }
-    return 2.0f * orthographicSize * aspect;
+    return CapturedWidth();
 }
 
 float ScreenUtils::ScreenHeight() {
     if (PlatformUtils::IsEditorPlatform()) {
         if (const engine::Camera* cam = engine::Camera::Main()) return 2.0f * cam->orthographicSize;
     }
-    return 2.0f * orthographicSize;
+    return CapturedHeight();
 }
 
 } // namespace game

@@ -1,15 +1,15 @@
 #pragma once
-#include <glm/vec2.hpp>
-
 #include "engine/camera/Camera.h"
 #include "engine/core/Ref.h"
 #include "persistence/SceneSingleton.h"
+#include "util/ScreenPercent.h"
 
 namespace game {
 
 // Captures the main camera's orthographic measures once per scene, for converting
 // screen percentages into world units.
-class ScreenUtils : public engine::Behaviour<ScreenUtils, SceneSingleton<ScreenUtils>> {
+class ScreenUtils : public engine::Behaviour<ScreenUtils, SceneSingleton<ScreenUtils>>,
+                    public ScreenPercent<ScreenUtils> {
 public:
     engine::Ref<engine::Camera> MainCamera;
 
@@ -20,14 +20,13 @@ public:
 
     void Awake() override;
 
-    // In the editor live from the engine's main camera, elsewhere from the capture.
+    // The visible world width and height of the captured camera.
+    static float CapturedWidth() { return 2.0f * orthographicSize * aspect; }
+    static float CapturedHeight() { return 2.0f * orthographicSize; }
+    // In the editor live from the engine's main camera, elsewhere the capture; the
+    // percentage conversions (ScreenPercent) go through these.
     static float ScreenWidth();
     static float ScreenHeight();
-    static float PercentToX(float p) { return ScreenWidth() / 100.0f * p - ScreenWidth() / 2.0f; }
-    static float PercentToY(float p) { return ScreenHeight() / 100.0f * p - ScreenHeight() / 2.0f; }
-    static glm::vec2 PercentToXY(float px, float py) { return {PercentToX(px), PercentToY(py)}; }
-    static float WidthToPercent(float w) { return w / ScreenWidth() * 100.0f; }
-    static float HeightToPercent(float h) { return h / ScreenHeight() * 100.0f; }
 };
 
 } // namespace game

@@ -5,8 +5,8 @@
 
 namespace game {
 
-float TransformUtils::ScreenWidth() { return 2.0f * ScreenUtils::orthographicSize * ScreenUtils::aspect; }
-float TransformUtils::ScreenHeight() { return 2.0f * ScreenUtils::orthographicSize; }
+float TransformUtils::ScreenWidth() { return ScreenUtils::CapturedWidth(); }
+float TransformUtils::ScreenHeight() { return ScreenUtils::CapturedHeight(); }
 
 float TransformUtils::XInPercent(const engine::Component& component) {
     return XToPercent(component.transform()->Position().x);

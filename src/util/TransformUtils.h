@@ -5,22 +5,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "util/ScreenPercent.h"
 
 namespace game {
 
 // Conversions between screen percentages (0..100 from the left or bottom edge) and
 // world units of the captured orthographic camera (ScreenUtils), x and y measured
-// from the screen centre.
-class TransformUtils {
+// from the screen centre. PercentToX/Y/XY and WidthToPercent/HeightToPercent come
+// from ScreenPercent.
+class TransformUtils : public ScreenPercent<TransformUtils> {
 public:
+    // Always the capture, also in the editor (unlike ScreenUtils).
     static float ScreenWidth();
     static float ScreenHeight();
 
-    static float PercentToX(float p) { return ScreenWidth() / 100.0f * p - ScreenWidth() / 2.0f; }
-    static float PercentToY(float p) { return ScreenHeight() / 100.0f * p - ScreenHeight() / 2.0f; }
-    static glm::vec2 PercentToXY(float px, float py) { return {PercentToX(px), PercentToY(py)}; }
-    static float WidthToPercent(float w) { return w / ScreenWidth() * 100.0f; }
-    static float HeightToPercent(float h) { return h / ScreenHeight() * 100.0f; }
     static float XToPercent(float x) { return XToPercent(x, ScreenWidth()); }
     static float YToPercent(float y) { return YToPercent(y, ScreenHeight()); }
     static float XToPercent(float x, float sourceScreenWidth) {

@@ -61,6 +61,42 @@ TEST_F(Screen, PercentagesMapToTheCapturedCameraWorld) {
     EXPECT_TRUE(TransformUtils::ContainsComponent(list, *host));
 }
 
+// ScreenUtils and TransformUtils share their conversions but not their screen: in
+// the editor ScreenUtils follows the camera as it changes, TransformUtils keeps
+// what was captured.
+TEST_F(Screen, EditorConversionsFollowTheLiveCameraOnlyInScreenUtils) {
+    auto* cam = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;
+    engine::Camera::aspectOverride = 0.5f;
+    auto* screen = world.CreateObject("ScreenUtils")->AddComponent<game::ScreenUtils>();
+    screen->MainCamera = cam;
+    screen->Awake();               // captures W = 5, H = 10
+    cam->orthographicSize = 10.0f; // live: W = 10, H = 20
+
+    struct Case {
+        engine::Platform platform;
+        // What ScreenUtils answers: the top-right corner, and 5 units as percentages.
+        glm::vec2 topRight;
+        float widthPercent, heightPercent;
+    };
+    const Case table[] = {
+        {engine::Platform::WindowsEditor, {5.0f, 10.0f}, 50.0f, 25.0f},
+        {engine::Platform::MacEditor, {5.0f, 10.0f}, 50.0f, 25.0f},
+        {engine::Platform::LinuxPlayer, {2.5f, 5.0f}, 100.0f, 50.0f},
+        {engine::Platform::Android, {2.5f, 5.0f}, 100.0f, 50.0f},
+    };
+    for (const Case& c : table) {
+        engine::Application::platform() = c.platform;
+        const int p = static_cast<int>(c.platform);
+        EXPECT_EQ(game::ScreenUtils::PercentToXY(100, 100), c.topRight) << p;
+        EXPECT_FLOAT_EQ(game::ScreenUtils::WidthToPercent(5.0f), c.widthPercent) << p;
+        EXPECT_FLOAT_EQ(game::ScreenUtils::HeightToPercent(5.0f), c.heightPercent) << p;
+        EXPECT_EQ(TransformUtils::PercentToXY(100, 100), glm::vec2(2.5f, 5.0f)) << p;
+        EXPECT_FLOAT_EQ(TransformUtils::WidthToPercent(5.0f), 100.0f) << p;
+    }
+}
+
 TEST_F(Screen, AspectRatiosByScreenShape) {
     struct Case {
         float width, height;

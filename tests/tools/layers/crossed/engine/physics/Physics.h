@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Ray.h"
+  #  include  "engine/camera/Camera.h"

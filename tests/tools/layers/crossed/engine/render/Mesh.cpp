@@ -1,0 +1,3 @@
+#include "engine/core/Log.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/tween/Tween.h"
+#include "Camera.h"

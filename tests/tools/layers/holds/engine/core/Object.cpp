@@ -1,0 +1,3 @@
+#include "Object.h"
+#include "engine/events/Hook.h"
+#include "../routine/Routine.h"
