@@ -15,7 +15,6 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsTicks() const override { return false; }
 
     void OnRVStateChanged(bool available);
 };

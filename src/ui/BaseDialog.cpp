@@ -22,12 +22,20 @@ void BaseDialog::Awake() {
     canvasGroup_ = group;
     group->interactable = true;
     group->blocksRaycasts = false;
-    group->alpha = GetAnimationType() == DialogAnimationType::FADE ? 0.0f : 1.0f;
+    group->alpha = Type() == DialogAnimationType::FADE ? 0.0f : 1.0f;
 
     BuildSequences();
     hidingPosition.z = 0;
     showingPosition.z = 0;
     OnAwake();
+}
+
+DialogAnimationType BaseDialog::Type() const {
+    const DialogAnimationType type = GetAnimationType();
+    const int raw = static_cast<int>(type);
+    // A value from newer data than this build knows fades, everywhere alike.
+    if (raw < 0 || raw > static_cast<int>(DialogAnimationType::MOVE_FROM_TOP)) return DialogAnimationType::FADE;
+    return type;
 }
 
 void BaseDialog::InsertMove(engine::Sequence& s, bool in, glm::vec3 to, float time) {
@@ -45,9 +53,7 @@ void BaseDialog::BuildSequences() {
     const float inTime = AnimationInTime();
     const float outTime = AnimationOutTime();
 
-    DialogAnimationType type = GetAnimationType();
-    const int raw = static_cast<int>(type);
-    if (raw < 0 || raw > static_cast<int>(DialogAnimationType::MOVE_FROM_TOP)) type = DialogAnimationType::FADE;
+    const DialogAnimationType type = Type();
 
     const glm::vec3 centre = DialogMgr::PercentToCanvasLocal(50, 50);
     glm::vec3 exitPoint{0.0f};
@@ -109,7 +115,7 @@ void BaseDialog::BuildSequences() {
 
 void BaseDialog::InAnimationStarted() {
     engine::ui::CanvasGroup* group = canvasGroup();
-    if (GetAnimationType() != DialogAnimationType::FADE) {
+    if (Type() != DialogAnimationType::FADE) {
         transform()->SetLocalPosition(hidingPosition);
         group->alpha = 1.0f;
     } else {

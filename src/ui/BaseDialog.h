@@ -74,6 +74,8 @@ protected:
     bool backButtonHideAvailable = false;
 
 private:
+    // GetAnimationType(), with values outside the enumeration taken as FADE.
+    DialogAnimationType Type() const;
     void BuildSequences();
     void InsertMove(engine::Sequence& s, bool in, glm::vec3 to, float time);
 

@@ -13,7 +13,6 @@ public:
 
     void Start() override;
     void OnDestroy() override { sequence.Kill(); }
-    bool WantsTicks() const override { return false; }
 
 private:
     engine::Sequence sequence;
