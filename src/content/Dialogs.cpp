@@ -133,7 +133,8 @@ void BuildSampleDialog(Object& root) {
     ButtonBase* claim = MakeButton(p, "ClaimButton", "CLAIM", kClaimColor, {560, 150}, {0, -260}, 66);
     claim->GetObject()->AddComponent<Mask>();
     // The glint sweeps under the label, clipped to the button.
-    Image* glint = CreateImage(claim->transform(), "Glint", "White", {1, 1, 1, 0.35f}, {70, 240}, {-330, 0});
+    // Short enough, and kept off the rounded ends, that the clip rectangle never shows.
+    Image* glint = CreateImage(claim->transform(), "Glint", "White", {1, 1, 1, 0.35f}, {70, 128}, {-225, 0});
     glint->raycastTarget = false;
     glint->transform()->SetLocalEulerAngles({0, 0, -22});
     glint->GetObject()->AddComponent<MaskButtonGlow>();
@@ -194,7 +195,7 @@ void SampleDialog::Initialize(const std::string& title, int gemAmount, Transform
 void SampleDialog::ClaimClicked() {
     if (ButtonBase* b = claimButton.Get()) b->SetButtonEnabled(false);
     if (UICoinsAnimation* c = coins.Get()) c->Animate(gemTarget.Get(), gems, kBurstRadius);
-    ScreenTextAnimation::Animate("+" + std::to_string(gems) + " gems!", {0.5f, 0.62f});
+    ScreenTextAnimation::Animate("+" + std::to_string(gems) + " gems!", {0.5f, 0.81f});
     engine::Tweens::DelayedCall(kClaimHideDelay, [this] { Hide(false); }).SetTarget(this);
 }
 
