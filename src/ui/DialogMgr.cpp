@@ -11,10 +11,6 @@
 
 namespace game {
 
-void DialogMgr::Awake() {
-    SceneSingleton<DialogMgr>::Awake();
-}
-
 void DialogMgr::OnDestroy() { dialogQueue.clear(); }
 
 std::vector<engine::Object*> DialogMgr::DialogTemplates() {

@@ -25,7 +25,6 @@ public:
     bool AreThereActiveDialogs = false;
     engine::Ref<BaseDialog> currentDialog;
 
-    void Awake() override;
     void OnDestroy() override;
 
     // The first template of the configuration's dialog list that carries a T, or

@@ -162,6 +162,27 @@ TEST_F(DialogInputTest, NoTouchDuringTheInAndOutAnimations) {
     EXPECT_EQ(d->clicks, 1);
 }
 
+TEST_F(DialogInputTest, WhileADialogIsUpNothingBelowItCanBeTouched) {
+    Canvas* hud = CreateCanvas(world, "Hud", RenderMode::ScreenSpaceOverlay, 10);
+    Object* below = CreateImage(hud->transform(), "Shop", "", glm::vec4(1.0f), {200, 200}, {-440, -860})->GetObject();
+    int presses = 0;
+    below->AddComponent<game::ButtonBaseEventTrigger>()->Add(EventTriggerType::PointerUp,
+                                                            [&presses](PointerEventData&) { ++presses; });
+    Step(30);
+    const glm::vec2 shop{100, 100};
+    Tap(shop);
+    EXPECT_EQ(presses, 1);
+
+    Ref<TestDialog> d = Show("A");
+    Seconds(0.5f);
+    Tap(shop);
+    EXPECT_EQ(presses, 1) << "the dimming background catches it";
+    d->Hide(false);
+    Seconds(0.3f + 0.4f);
+    Tap(shop);
+    EXPECT_EQ(presses, 2) << "free again once the last dialog has gone";
+}
+
 TEST_F(DialogInputTest, BackKeyAndBackgroundClickCloseOnlyADialogThatAsksAndHasArrived) {
     struct Case {
         const char* name;
@@ -192,7 +213,7 @@ TEST_F(DialogInputTest, BackKeyAndBackgroundClickCloseOnlyADialogThatAsksAndHasA
             Step();
             Input::QueueKey(Key::Escape, false);
         } else {
-            mgr->dialogBackground->OnBackgroundClicked();
+            Tap({100, 100}); // beside the dialog's button: the background takes it
         }
         Seconds(0.5f);
         EXPECT_EQ(!Alive(d), c.closes);

@@ -117,6 +117,9 @@ TEST_F(ScreenEffectTest, ANewBurstStopsTheOldOneWhereItIs) {
     burst->Animate(far->transform(), 10, 100.0f);
     Seconds(0.4f);
     burst->Animate(near->transform(), 10, 100.0f);
+    Seconds(0.15f);
+    for (const auto& c : burst->coins)
+        EXPECT_LE(glm::length(glm::vec2(c->transform()->LocalPosition())), 100.0f + 1e-3f) << "spreading, not still flying";
     Seconds(1.6f);
     for (const auto& c : burst->coins) EXPECT_NEAR(c->transform()->Position().y, near->transform()->Position().y, 0.5f);
 }
@@ -134,7 +137,9 @@ TEST_F(ScreenEffectTest, ASecondMessageReplacesTheFirstAndRunsItsFullTime) {
     EXPECT_EQ(line->transform()->LocalScale().x, 0.0f);
     EXPECT_FLOAT_EQ(line->transform()->Position().y, 0.3f * 1920.0f);
     EXPECT_FLOAT_EQ(line->messageText->color.a, 1.0f);
-    Seconds(2.0f);
+    Seconds(0.15f);
+    EXPECT_NEAR(line->transform()->Position().y, 0.3f * 1920.0f, 0.5f) << "still popping up where it was put";
+    Seconds(1.85f);
     // Risen by its own 100 pixels only: nothing of the first message's drift is left.
     EXPECT_NEAR(line->transform()->Position().y, 0.3f * 1920.0f + 100.0f, 0.5f);
     EXPECT_NEAR(line->transform()->Position().x, 540.0f, 0.5f);
