@@ -1,3 +1,4 @@
+#include "content/Dialogs.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/SampleScreen.h"
@@ -6,5 +7,8 @@
 int main(int argc, char** argv) {
     // A developer screen that shows the widget toolkit on its own: --scene UISample.
     engine::SceneManager::Register("UISample", [](engine::World& w) { engine::ui::BuildSampleScreen(w); });
+    // The dialog framework on its own: a dialog over the dimming background, its
+    // buttons and the message line: --scene DialogSample.
+    engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
     return engine::App::Main(argc, argv, game::MakeGame());
 }

@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/Dialogs.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ProceduralPose.h"
@@ -45,7 +47,6 @@
 #include "startup/LoadingSpinner.h"
 #include "startup/ResolutionScript.h"
 #include "startup/ScreenLoadTransition.h"
-#include "ui/DialogMgr.h"
 #include "ui/UIMgr.h"
 
 namespace game::content {
@@ -354,9 +355,7 @@ void BuildMainScene(World& w) {
     Rect(gemCounter)->SetAnchoredPosition({-60, -60});
     gemCounter->AddComponent<engine::ui::Image>()->color = kGemColor;
     hud->SetActive(true);
-    Object* dialogs = MakeCanvas(w, "DialogCanvas", 20);
-    dialogs->AddComponent<DialogMgr>()->currentCanvas = dialogs->transform();
-    dialogs->SetActive(true);
+    BuildDialogLayer(w, 20);
 
     Object* cover = MakeCanvas(w, "ScreenLoadTransition", 50);
     Object* coverImage = w.CreateObject("Cover", cover->transform());
@@ -488,6 +487,8 @@ void RegisterTemplates() {
         icon->raycastTarget = false;
         root.AddComponent<GemCollectPool>()->_transform = Rect(&root);
     });
+
+    RegisterDialogTemplates();
 }
 
 } // namespace game::content

@@ -127,6 +127,7 @@ engine::Routine GMgr::OnWinCR(float delay, bool disableDialog) {
     co_await engine::Seconds(delay);
     if (disableDialog) co_return;
     auto* dialog = MakeDialog<LevelCompletedDialog_Full>();
+    if (dialog == nullptr) co_return;
     dialog->Initialize(CollectedGems(), false, 0);
     dialog->RequestShow();
 }
@@ -143,6 +144,7 @@ void GMgr::OnFail(float delay) {
 engine::Routine GMgr::OnFailCR(float delay) {
     co_await engine::Seconds(delay);
     auto* dialog = MakeDialog<LevelFailedDialog>();
+    if (dialog == nullptr) co_return;
     dialog->Initialize();
     dialog->RequestShow();
 }
@@ -158,16 +160,18 @@ void GMgr::Update() {
     if (Game_Running) GameRunningTime += engine::Time::DeltaTime();
     // Developer shortcuts, in every build, as the testers' devices have keyboards.
     if (engine::Input::GetKeyDown(engine::Key::Q)) {
-        auto* dialog = MakeDialog<LevelFailedDialog>();
-        dialog->Initialize();
-        dialog->RequestShow();
+        if (auto* dialog = MakeDialog<LevelFailedDialog>()) {
+            dialog->Initialize();
+            dialog->RequestShow();
+        }
     }
     if (engine::Input::GetKeyDown(engine::Key::W)) {
         if (PlayerController* player = PlayerController::Instance()) player->CollectedBalloonsOnFinishLine = 20;
         Storage::LevelTotal.Increase(1); // held at its maximum, never wrapped
-        auto* dialog = MakeDialog<LevelCompletedDialog_Full>();
-        dialog->Initialize(100, false, 0);
-        dialog->RequestShow();
+        if (auto* dialog = MakeDialog<LevelCompletedDialog_Full>()) {
+            dialog->Initialize(100, false, 0);
+            dialog->RequestShow();
+        }
     }
 }
 

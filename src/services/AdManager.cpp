@@ -11,6 +11,15 @@ void AdManager::Awake() {
     engine::DontDestroyOnLoad(GetObject());
 }
 
+bool AdManager::IsRewardedVideoLoaded() {
+    AdManager* ads = Instance();
+    if (ads == nullptr) {
+        engine::Log::Info("AdManager instance is null. The game wasn't launched from first scene");
+        return false;
+    }
+    return ads->RewardedVideoLoaded;
+}
+
 void AdManager::RequestBanner() { bannerRequested_ = true; }
 
 void AdManager::ToggleBanner(bool show) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/events/Hook.h"
 #include "persistence/SceneSingleton.h"
 
 namespace game {
@@ -7,7 +8,15 @@ namespace game {
 // remembers what the game asked for, so the level cycle can run and be checked.
 class AdManager : public engine::Behaviour<AdManager, SceneSingleton<AdManager>> {
 public:
+    // Raised on the main thread whenever rewarded-video availability changes.
+    static inline engine::Hook<bool> OnRVStateChanged;
+    // The last availability the SDK reported.
+    bool RewardedVideoLoaded = false;
+
     void Awake() override;
+
+    // RewardedVideoLoaded; false (and a log line) without a manager.
+    static bool IsRewardedVideoLoaded();
 
     // Ask for a standard banner at the bottom of the screen.
     void RequestBanner();

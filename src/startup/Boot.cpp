@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
+#include "ui/DialogMgr.h"
 
 namespace game {
 namespace {
@@ -148,6 +149,19 @@ void AddDumpSections() {
         return j;
     });
     engine::Dump::AddSection("loading", [] { return LoadingCanvas::History(); });
+    engine::Dump::AddSection("dialogs", [] {
+        nlohmann::json j = nlohmann::json::object();
+        DialogMgr* mgr = DialogMgr::Instance();
+        if (mgr == nullptr) return j;
+        j["AreThereActiveDialogs"] = mgr->AreThereActiveDialogs;
+        const BaseDialog* current = mgr->currentDialog.Get();
+        j["currentDialog"] = current != nullptr ? nlohmann::json(current->GetObject()->name) : nlohmann::json();
+        j["currentDialogActive"] = current != nullptr && current->IsActive();
+        nlohmann::json queue = nlohmann::json::array();
+        for (const BaseDialog* d : mgr->QueuedDialogs()) queue.push_back(d->GetObject()->name);
+        j["queue"] = queue;
+        return j;
+    });
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
