@@ -18,6 +18,7 @@
 #include "game/LevelMgr.h"
 #include "persistence/Const.h"
 #include "player/PlayerController.h"
+#include "player/PlayerDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 
@@ -108,6 +109,7 @@ void AddDumpSections() {
         return j;
     });
     engine::Dump::AddSection("loading", [] { return LoadingCanvas::History(); });
+    AddPlayerDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
