@@ -364,6 +364,9 @@ void RegisterTemplates() {
         Object* slab = root.GetWorld()->CreateObject("Slab", root.transform());
         slab->transform()->SetLocalPosition({0, -0.5f, 0});
         AddMesh(slab, engine::PrimitiveType::Box, Const::Materials().ground.Get());
+        // The racers' ground probes stand on whatever carries this tag.
+        slab->tag = "Ground";
+        slab->AddComponent<engine::BoxCollider>();
     });
     // The finish line: two posts and a banner across the road.
     engine::Assets::Register("Pieces/Finish", [](Object& root) {
