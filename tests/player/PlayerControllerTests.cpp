@@ -251,3 +251,35 @@ TEST_F(PlayerLifecycle, ALightningBoltBoostsTwoAndAHalfTimesAndFadesWithinASecon
 }
 
 } // namespace
+
+namespace {
+
+using PlayerContacts = test::PlayerFixture;
+
+TEST_F(PlayerContacts, ASpikedPoleKnocksTheCharacterBackAndFailsTheLevelOnlyWhileItRuns) {
+    StartRunning(1.0f);
+    engine::Transform* model = player_->Animator->transform();
+    const glm::vec3 before = model->Position();
+    player_->OnSpikedPoleContact();
+    EXPECT_EQ(CountHook("OnLevelFail"), 1u);
+    EXPECT_TRUE(player_->Animator->GetBool("FallingBackwards"));
+    EXPECT_FALSE(player_->MovementEnabled); // the level's end stops the runner
+    Frames(30);
+    EXPECT_NEAR(model->Position().z - before.z, -2.0f, 1e-3f);
+    // The level is over: another pole changes nothing.
+    player_->OnSpikedPoleContact();
+    EXPECT_EQ(CountHook("OnLevelFail"), 1u);
+}
+
+TEST_F(PlayerContacts, AJumpPadThrowsTheCharacterUpAndAheadOverASecond) {
+    StartRunning(1.0f);
+    player_->StopMovement(); // only the pad's tweens move it
+    const glm::vec3 before = player_->transform()->Position();
+    player_->OnJumpPadContact();
+    Frames(61);
+    const glm::vec3 after = player_->transform()->Position();
+    EXPECT_NEAR(after.y - before.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(after.z - before.z, player_->ForwardSpeed, 1e-3f);
+}
+
+} // namespace
