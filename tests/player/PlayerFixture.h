@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/services/PublisherSdk.h"
 #include "engine/spline/Spline.h"
 #include "engine/tween/Tween.h"
 #include "game/GMgr.h"
@@ -43,6 +44,10 @@ protected:
         engine::Log::ClearCaptured();
         game::GMgr::HookHistory().clear();
         game::Storage::ABTestBigCached = true;
+        // The level notifications go nowhere: these levels are made up.
+        engine::PublisherSdk::Reset();
+        engine::PublisherSdk::DefaultSettings() = {};
+        engine::PublisherSdk::DefaultSettings().analyticsFile = "/dev/null";
         world_ = std::make_unique<engine::World>();
         world_->GetSystem<engine::InputSystem>();
         engine::Screen::SetSize(1080, 1920);
