@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -30,6 +31,9 @@ void Controls::Awake() {
     SceneSingleton<Controls>::Awake();
     if (IsDuplicate()) return;
     InputLocked = false;
+    // A phone simulated in a desktop window (--platform android|ios) is played with
+    // the mouse: its left button becomes a touch.
+    if (IsMobile() && !engine::Application::isHeadless) engine::Input::MouseActsAsTouch() = true;
 }
 
 void Controls::Update() {
