@@ -31,7 +31,10 @@
 #include "game/TimedPoolEffects.h"
 #include "persistence/Const.h"
 #include "player/PlayerController.h"
+#include "player/Controls.h"
 #include "player/PumpController.h"
+#include "content/Characters.h"
+#include "engine/ui/EventTrigger.h"
 #include "rivals/EnemyController.h"
 #include "services/AdManager.h"
 #include "startup/AppMgr.h"
@@ -61,6 +64,8 @@ constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec4 kSkyColor{0.56f, 0.83f, 1.0f, 1.0f};
 // Behind and above the character.
 constexpr glm::vec3 kMainCameraOffset{0.0f, 6.0f, -11.0f};
+// The HUD's top bar (gem counter, buttons) stays clickable above the start area.
+constexpr float kTopBarHeight = 260.0f;
 // The developer panel's buttons: loud, so nobody ships them by mistake.
 constexpr glm::vec4 kDeveloperColor{0.9f, 0.25f, 0.6f, 1.0f};
 
@@ -195,91 +200,33 @@ engine::MeshRenderer* AddMesh(Object* o, engine::PrimitiveType type, engine::Mat
     return r;
 }
 
-// A limb or head: a pivot object at the joint (the pose turns it) with its mesh
-// hanging from it.
-Object* MakePart(World& w, const char* name, engine::Transform* parent, const glm::vec3& joint, engine::PrimitiveType type,
-                 const glm::vec3& meshOffset, const glm::vec3& meshScale, engine::Material* material) {
-    Object* pivot = w.CreateObject(name, parent);
-    pivot->transform()->SetLocalPosition(joint);
-    Object* mesh = w.CreateObject(std::string(name) + "Mesh", pivot->transform());
-    mesh->transform()->SetLocalPosition(meshOffset);
-    mesh->transform()->SetLocalScale(meshScale);
-    AddMesh(mesh, type, material);
-    return pivot;
-}
+// The before-battle screen in its least form: a press anywhere below the top bar
+// starts the level (and, held, already flies once the level's clock allows it),
+// and the first level's fly tutorial waits hidden beside it.
+void BuildStartControl(World& w, Object* hud) {
+    UIMgr* ui = hud->GetComponent<UIMgr>();
+    Object* before = w.CreateObject("BeforeBattleUI", hud->transform());
+    Rect(before)->Stretch();
+    Object* area = w.CreateObject("StartArea", before->transform());
+    Rect(area)->Stretch();
+    Rect(area)->SetOffsetMax({0, -kTopBarHeight});
+    area->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 0};
+    auto* trigger = area->AddComponent<engine::ui::EventTrigger>();
+    trigger->Add(engine::ui::EventTriggerType::PointerDown, [ui = engine::Ref<UIMgr>(ui)](engine::ui::PointerEventData&) {
+        if (ui) ui->OnDragToMoveClick();
+    });
+    engine::ui::Text* prompt = engine::ui::CreateText(before->transform(), "HoldToFly", "HOLD TO FLY", 86, {1, 1, 1, 1},
+                                                      {900, 140}, {0, -520}, engine::ui::TextAnchor::MiddleCenter,
+                                                      engine::ui::FontStyle::Bold);
+    prompt->raycastTarget = false;
+    ui->beforeBattleUI = before;
 
-// What the characters' heads and limbs wear; the shirt (the body renderer) is
-// coloured per level by the level manager.
-struct RacerLook {
-    engine::Material* skin = nullptr;
-    engine::Material* trousers = nullptr;
-};
-
-RacerLook MakeRacerLook(World& w) {
-    RacerLook look;
-    look.skin = w.AddAsset(std::make_unique<engine::Material>("RacerSkin"));
-    look.skin->SetColor("_Color", {1.0f, 0.82f, 0.66f, 1.0f});
-    look.trousers = w.AddAsset(std::make_unique<engine::Material>("RacerTrousers"));
-    look.trousers->SetColor("_Color", {0.2f, 0.24f, 0.36f, 1.0f});
-    return look;
-}
-
-// A racer: the track follower above, the character below it (moved up and down in
-// local space). The character is built from primitives with the part names the
-// procedural pose looks for; its shirt is a three-slot body renderer. A kinematic
-// body makes the trigger volumes of the level notice it.
-Object* MakeRacer(World& w, const char* trackName, const char* name, const RacerLook& look, engine::Renderer** body) {
-    Object* track = Make(w, trackName);
-    auto* follower = track->AddComponent<engine::SplineFollower>();
-    follower->SetEnabled(false);
-    Object* racer = w.CreateObject(name, track->transform());
-
-    racer->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    auto* collider = racer->AddComponent<engine::CapsuleCollider>();
-    collider->center = {0.0f, 0.95f, 0.0f};
-    collider->radius = 0.35f;
-    collider->height = 1.9f;
-    auto* animator = racer->AddComponent<engine::Animator>();
-    animator->SetBool("Grounded", true);
-    racer->AddComponent<engine::ProceduralPose>()->animator = animator;
-
-    using P = engine::PrimitiveType;
-    Object* bodyPivot = w.CreateObject("Body", racer->transform());
-    bodyPivot->transform()->SetLocalPosition({0.0f, 0.95f, 0.0f});
-    Object* shirt = w.CreateObject("BodyMesh", bodyPivot->transform());
-    shirt->transform()->SetLocalPosition({0.0f, 0.32f, 0.0f});
-    shirt->transform()->SetLocalScale({0.62f, 0.42f, 0.46f});
-    auto* r = shirt->AddComponent<engine::SkinnedMeshRenderer>();
-    r->sharedMesh = engine::Mesh::Primitive(P::Capsule);
-    r->sharedMaterials.resize(3);
-    *body = r;
-
-    engine::Transform* torso = bodyPivot->transform();
-    MakePart(w, "Head", torso, {0.0f, 0.74f, 0.0f}, P::Sphere, {0.0f, 0.24f, 0.0f}, glm::vec3(0.5f), look.skin);
-    MakePart(w, "ArmL", torso, {-0.38f, 0.62f, 0.0f}, P::Capsule, {0.0f, -0.3f, 0.0f}, {0.16f, 0.3f, 0.16f}, look.skin);
-    MakePart(w, "ArmR", torso, {0.38f, 0.62f, 0.0f}, P::Capsule, {0.0f, -0.3f, 0.0f}, {0.16f, 0.3f, 0.16f}, look.skin);
-    MakePart(w, "LegL", racer->transform(), {-0.15f, 0.95f, 0.0f}, P::Capsule, {0.0f, -0.46f, 0.0f}, {0.21f, 0.46f, 0.21f},
-             look.trousers);
-    MakePart(w, "LegR", racer->transform(), {0.15f, 0.95f, 0.0f}, P::Capsule, {0.0f, -0.46f, 0.0f}, {0.21f, 0.46f, 0.21f},
-             look.trousers);
-    return racer;
-}
-
-engine::VirtualCamera* MakeVirtualCamera(World& w, const char* name, int priority, engine::Transform* target,
-                                         const glm::vec3& followOffset, const glm::vec3& lookAtOffset) {
-    Object* o = Make(w, name);
-    auto* vc = o->AddComponent<engine::VirtualCamera>();
-    vc->Priority = priority;
-    vc->Follow = target;
-    vc->LookAt = target;
-    vc->followOffset = followOffset;
-    vc->lookAtOffset = lookAtOffset;
-    o->SetActive(true);
-    return vc;
-}
-
-engine::SplineFollower* FollowerOf(Object* racer) {
-    return racer->transform()->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
+    engine::ui::Text* tutorial = engine::ui::CreateText(hud->transform(), "FlyTutorial", "Hold to fly over the wall!", 70,
+                                                        {1, 1, 0.6f, 1}, {1000, 140}, {0, 200},
+                                                        engine::ui::TextAnchor::MiddleCenter, engine::ui::FontStyle::Bold);
+    tutorial->raycastTarget = false;
+    tutorial->GetObject()->SetActive(false);
+    ui->flyTutorial = tutorial->GetObject();
 }
 
 void BuildMainScene(World& w) {
@@ -316,34 +263,23 @@ void BuildMainScene(World& w) {
     Object* levelParent = Make(w, "Level");
     levelParent->SetActive(true);
 
-    engine::Renderer* body = nullptr;
-    const RacerLook look = MakeRacerLook(w);
-    Object* player = MakeRacer(w, "PlayerTrack", "Player", look, &body);
-    auto* pc = player->AddComponent<PlayerController>();
-    pc->bodyMeshRenderer = body;
-    pc->splineController = FollowerOf(player);
-    player->AddComponent<PumpController>();
-    // The main camera leads; the finish cameras wait at 0 and the upgrade close-up
-    // takes over for a moment when an upgrade is bought.
-    engine::Transform* pt = player->transform();
-    pc->mainVirtualCamera = MakeVirtualCamera(w, "MainVirtualCamera", 1, pt, kMainCameraOffset, {0, 1.2f, 5});
-    pc->finishEntranceVirtualCamera =
-        MakeVirtualCamera(w, "FinishEntranceVirtualCamera", 0, pt, {5.0f, 3.5f, -6.0f}, {0, 1.2f, 2});
-    // Given its targets when the sky finish launches the character.
-    pc->finishJumpVirtualCamera = MakeVirtualCamera(w, "FinishJumpVirtualCamera", 0, nullptr, {0, 2, -12}, {0, 0, 0});
-    pc->upgradeVirtualCamera = MakeVirtualCamera(w, "UpgradeVirtualCamera", 0, pt, {1.5f, 2.2f, 4.0f}, {0, 1.4f, 0});
-    player->transform()->Parent()->GetObject()->SetActive(true);
+    Object* controls = Make(w, "Controls");
+    controls->AddComponent<Controls>();
+    controls->SetActive(true);
 
+    PlayerController* pc = BuildPlayer(w);
+    engine::Renderer* body = nullptr;
     EnemyController* rivals[2] = {};
     const char* names[2][2] = {{"Rival1Track", "Rival1"}, {"Rival2Track", "Rival2"}};
     for (int i = 0; i < 2; ++i) {
-        Object* rival = MakeRacer(w, names[i][0], names[i][1], look, &body);
+        Object* rival = BuildRivalRacer(w, names[i][0], names[i][1], &body);
         rivals[i] = rival->AddComponent<EnemyController>();
         rivals[i]->bodyMeshRenderer = body;
-        rivals[i]->splineController = FollowerOf(rival);
+        rivals[i]->splineController = rival->transform()->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
         rivals[i]->enemyPumpController = rival->AddComponent<EnemyPumpController>();
         rival->transform()->Parent()->GetObject()->SetActive(true);
     }
+    (void)pc;
 
     Object* hud = MakeCanvas(w, "MainCanvas", 10);
     hud->AddComponent<UIMgr>()->MainCanvas = hud;
@@ -354,6 +290,7 @@ void BuildMainScene(World& w) {
     Rect(gemCounter)->SetPivot({1, 1});
     Rect(gemCounter)->SetAnchoredPosition({-60, -60});
     gemCounter->AddComponent<engine::ui::Image>()->color = kGemColor;
+    BuildStartControl(w, hud);
     hud->SetActive(true);
     BuildDialogLayer(w, 20);
 
@@ -426,6 +363,9 @@ void RegisterTemplates() {
         Object* slab = root.GetWorld()->CreateObject("Slab", root.transform());
         slab->transform()->SetLocalPosition({0, -0.5f, 0});
         AddMesh(slab, engine::PrimitiveType::Box, Const::Materials().ground.Get());
+        // The racers' ground probes stand on whatever carries this tag.
+        slab->tag = "Ground";
+        slab->AddComponent<engine::BoxCollider>();
     });
     // The finish line: two posts and a banner across the road.
     engine::Assets::Register("Pieces/Finish", [](Object& root) {

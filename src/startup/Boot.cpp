@@ -21,6 +21,7 @@
 #include "game/LevelMgr.h"
 #include "persistence/Const.h"
 #include "player/PlayerController.h"
+#include "player/PlayerDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -162,6 +163,7 @@ void AddDumpSections() {
         j["queue"] = queue;
         return j;
     });
+    AddPlayerDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

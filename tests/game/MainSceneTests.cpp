@@ -49,9 +49,9 @@ TEST_F(MainSceneTest, EveryRacerIsAKinematicBodyWithAColliderAndPosedParts) {
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic);
         EXPECT_NE(racer->GetComponent<engine::Collider>(), nullptr);
-        auto* pose = racer->GetComponent<engine::ProceduralPose>();
+        auto* pose = racer->GetComponentInChildren<engine::ProceduralPose>();
         ASSERT_NE(pose, nullptr);
-        EXPECT_NE(racer->GetComponent<engine::Animator>(), nullptr);
+        EXPECT_NE(racer->GetComponentInChildren<engine::Animator>(), nullptr);
         for (auto part : {engine::ProceduralPose::Body, engine::ProceduralPose::Head, engine::ProceduralPose::ArmL,
                           engine::ProceduralPose::ArmR, engine::ProceduralPose::LegL, engine::ProceduralPose::LegR})
             EXPECT_NE(pose->PartTransform(part), nullptr) << pose->partNames[part];

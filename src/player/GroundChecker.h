@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+
+#include "engine/events/Hook.h"
+#include "engine/physics/Physics.h"
+
+namespace game {
+
+// Tells the player controller when the character stands on something tagged
+// "Ground" and when it leaves it, by a short ray straight down every frame.
+class GroundChecker : public engine::Behaviour<GroundChecker> {
+public:
+    static inline engine::Hook<> OnGrounded;
+    static inline engine::Hook<> OnLeavingGround;
+
+    // The probe starts this far above the sensor, so a character sunk a little into
+    // a slab still finds it.
+    static constexpr float kProbeLift = 3.5f;
+    static constexpr float kProbeLength = 3.8f;
+    static constexpr float kProbeLengthSmall = 3.6f;
+
+    bool IsGrounded = false;
+    std::array<engine::RaycastHit, 5> m_Results{};
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // One probe, as the frame runs it (tests call it directly).
+    void Probe();
+
+private:
+    void OnLevelLoaded();
+};
+
+} // namespace game
