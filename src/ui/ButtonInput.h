@@ -10,7 +10,7 @@ struct ButtonInput {
     // Set by whoever locks the screen (a running ad, a finish sequence).
     static inline bool inputLocked = false;
 
-    static bool InputLocked() { return inputLocked; }
+    static bool InputLocked();
     // A finger lifted, or the left mouse button went up, in this frame.
     static bool TouchUp();
 };
