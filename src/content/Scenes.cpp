@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Dialogs.h"
+#include "content/Hud.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
@@ -64,8 +65,6 @@ constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec4 kSkyColor{0.56f, 0.83f, 1.0f, 1.0f};
 // Behind and above the character.
 constexpr glm::vec3 kMainCameraOffset{0.0f, 6.0f, -11.0f};
-// The HUD's top bar (gem counter, buttons) stays clickable above the start area.
-constexpr float kTopBarHeight = 260.0f;
 // The developer panel's buttons: loud, so nobody ships them by mistake.
 constexpr glm::vec4 kDeveloperColor{0.9f, 0.25f, 0.6f, 1.0f};
 
@@ -200,26 +199,10 @@ engine::MeshRenderer* AddMesh(Object* o, engine::PrimitiveType type, engine::Mat
     return r;
 }
 
-// The before-battle screen in its least form: a press anywhere below the top bar
-// starts the level (and, held, already flies once the level's clock allows it),
-// and the first level's fly tutorial waits hidden beside it.
+// The HUD's screens, and the first level's fly tutorial waiting hidden beside them.
 void BuildStartControl(World& w, Object* hud) {
     UIMgr* ui = hud->GetComponent<UIMgr>();
-    Object* before = w.CreateObject("BeforeBattleUI", hud->transform());
-    Rect(before)->Stretch();
-    Object* area = w.CreateObject("StartArea", before->transform());
-    Rect(area)->Stretch();
-    Rect(area)->SetOffsetMax({0, -kTopBarHeight});
-    area->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 0};
-    auto* trigger = area->AddComponent<engine::ui::EventTrigger>();
-    trigger->Add(engine::ui::EventTriggerType::PointerDown, [ui = engine::Ref<UIMgr>(ui)](engine::ui::PointerEventData&) {
-        if (ui) ui->OnDragToMoveClick();
-    });
-    engine::ui::Text* prompt = engine::ui::CreateText(before->transform(), "HoldToFly", "HOLD TO FLY", 86, {1, 1, 1, 1},
-                                                      {900, 140}, {0, -520}, engine::ui::TextAnchor::MiddleCenter,
-                                                      engine::ui::FontStyle::Bold);
-    prompt->raycastTarget = false;
-    ui->beforeBattleUI = before;
+    BuildHud(w, hud);
 
     engine::ui::Text* tutorial = engine::ui::CreateText(hud->transform(), "FlyTutorial", "Hold to fly over the wall!", 70,
                                                         {1, 1, 0.6f, 1}, {1000, 140}, {0, 200},
@@ -283,13 +266,6 @@ void BuildMainScene(World& w) {
 
     Object* hud = MakeCanvas(w, "MainCanvas", 10);
     hud->AddComponent<UIMgr>()->MainCanvas = hud;
-    // The gem counter the flying gem icons aim at.
-    Object* gemCounter = w.CreateObject("GemCountImage", hud->transform());
-    Rect(gemCounter)->SetSizeDelta({90, 90});
-    Rect(gemCounter)->SetAnchors({1, 1}, {1, 1});
-    Rect(gemCounter)->SetPivot({1, 1});
-    Rect(gemCounter)->SetAnchoredPosition({-60, -60});
-    gemCounter->AddComponent<engine::ui::Image>()->color = kGemColor;
     BuildStartControl(w, hud);
     hud->SetActive(true);
     BuildDialogLayer(w, 20);

@@ -53,7 +53,8 @@ void GMgr::NoteHook(const char* name) { HookHistory().emplace_back(name); }
 
 void GMgr::SetCollectedGems(std::int64_t value) {
     collectedGems_ = value;
-    if (UIMgr* ui = UIMgr::Instance()) ui->currencyDuringGameText = std::to_string(BeforeBattleCollectedGems + value);
+    if (UIMgr* ui = UIMgr::Instance(); ui != nullptr && ui->currencyDuringGameText)
+        ui->currencyDuringGameText->text = std::to_string(BeforeBattleCollectedGems + value);
 }
 
 void GMgr::Awake() {

@@ -14,15 +14,6 @@ namespace {
 using engine::Tweens;
 using engine::ui::UITweens;
 
-constexpr const char* kGemCounterName = "GemCountImage";
-
-engine::Transform* FindByName(engine::Transform* root, std::string_view name) {
-    for (engine::Transform* child : root->Children()) {
-        if (child->GetObject()->name == name) return child;
-        if (engine::Transform* deeper = FindByName(child, name)) return deeper;
-    }
-    return nullptr;
-}
 
 void GiveBack(engine::Object* gob) {
     if (MenuPool* pool = MenuPool::Instance()) pool->Despawn(gob);
@@ -41,8 +32,8 @@ engine::Transform* HudCanvas() {
 }
 
 engine::Transform* HudGemCounter() {
-    engine::Transform* canvas = HudCanvas();
-    return canvas != nullptr ? FindByName(canvas, kGemCounterName) : nullptr;
+    UIMgr* ui = UIMgr::Instance();
+    return ui != nullptr && ui->GemCountImage ? ui->GemCountImage->transform() : nullptr;
 }
 
 // --- ScoreTextPlusOne ---------------------------------------------------------------

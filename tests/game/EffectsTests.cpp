@@ -28,7 +28,7 @@ protected:
     engine::Object* AddGemCounter(const glm::vec3& at) {
         engine::Object* counter = world_->CreateObject("GemCountImage", hud_->transform());
         counter->AddComponent<engine::ui::RectTransform>();
-        counter->AddComponent<engine::ui::Image>();
+        game::UIMgr::Instance()->GemCountImage = counter->AddComponent<engine::ui::Image>();
         counter->transform()->SetPosition(at);
         return counter;
     }
