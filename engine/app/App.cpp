@@ -182,6 +182,7 @@ int App::Main(int argc, char** argv, const Game& game) {
         return cli.exit(e);
     }
     o.seedGiven = cli.count("--seed") > 0;
+    o.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
     if (o.seedGiven) std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
     return Run(o, game);
 }
@@ -227,8 +228,10 @@ int App::Run(const AppOptions& options, const Game& game) {
 
     RenderHost::Install();
     if (options.headless) {
-        // Headless runs lay out for the reference phone screen.
-        Screen::SetSize(1080, 1920);
+        // Headless runs lay out for the reference phone screen, or for the size asked
+        // for (a 20:9 phone, say), so screenshots show other screen shapes.
+        if (options.sizeGiven) Screen::SetSize(options.width, options.height);
+        else Screen::SetSize(1080, 1920);
     } else {
         shutdown.display = DisplayFactory() ? DisplayFactory()() : nullptr;
         const std::string error = shutdown.display ? shutdown.display->Open(options.width, options.height, game.title)

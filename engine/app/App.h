@@ -30,6 +30,8 @@ struct AppOptions {
     std::string scene; // start here instead of the game's first scene
     int width = 540;
     int height = 960;
+    // A headless run lays out for 1080x1920 unless --width or --height is given.
+    bool sizeGiven = false;
 };
 
 // The program around the game: the command line, the window or the headless run,

@@ -15,6 +15,7 @@
 #include "ui/CurrencyMainPanel.h"
 #include "ui/GameProgressPanel.h"
 #include "ui/KeyPanel.h"
+#include "ui/ScreenTextAnimation.h"
 #include "ui/UIMgr.h"
 
 namespace game::content {
@@ -45,8 +46,10 @@ constexpr float kBarWidth = 600.0f;
 constexpr float kBarTop = -250.0f;
 // The start prompt's arrow swings from +x to -x.
 constexpr float kArrowSwing = 140.0f;
-constexpr glm::vec2 kUpgradeSize{430, 300};
-constexpr float kUpgradeY = -700.0f;
+constexpr glm::vec2 kUpgradeSize{430, 280};
+constexpr float kUpgradeY = -760.0f;
+constexpr float kPromptY = -420.0f;
+constexpr glm::vec4 kShadow{0.1f, 0.1f, 0.35f, 0.45f};
 constexpr float kUpgradeGap = 250.0f;
 
 RectTransform* Rect(Object* o) {
@@ -115,8 +118,8 @@ UpgradeRefs BuildUpgrade(Transform* parent, const std::string& name, const std::
     Label(t, "Caption", caption, 40, {260, 60}, {40, 95}, TextAnchor::MiddleLeft);
     refs.level = Label(t, "Level", "", 54, {400, 80}, {0, 10});
     Picture(t, "PriceBack", "Circle", {0, 0, 0, 0.25f}, {300, 84}, {0, -85});
-    Picture(t, "PriceGem", "Gem", kGemColor, {60, 60}, {-85, -85});
-    refs.cost = Label(t, "Cost", "", 56, {200, 80}, {30, -85}, TextAnchor::MiddleLeft);
+    Picture(t, "PriceGem", "Gem", kGemColor, {60, 60}, {-80, -85});
+    refs.cost = Label(t, "Cost", "", 56, {160, 80}, {50, -85}, TextAnchor::MiddleLeft);
     return refs;
 }
 
@@ -141,9 +144,10 @@ void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
     balance->Rect()->SetPivot({1, 0.5f});
     ui->currencyText = balance;
 
-    Text* prompt = Label(root, "HoldToFly", "HOLD TO FLY", 96, {1000, 140}, {0, -180});
-    prompt->GetObject()->name = "HoldToFly";
-    Image* hand = Picture(root, "DragToMoveArrow", "Arrow", kWhite, {150, 110}, {kArrowSwing, -320});
+    // Under the racers at the start line, above the upgrades.
+    Label(root, "HoldToFlyShadow", "HOLD TO FLY", 96, {1000, 140}, {4, kPromptY - 6}, TextAnchor::MiddleCenter, kShadow);
+    Label(root, "HoldToFly", "HOLD TO FLY", 96, {1000, 140}, {0, kPromptY});
+    Image* hand = Picture(root, "DragToMoveArrow", "Triangle", kWhite, {90, 90}, {kArrowSwing, kPromptY - 115});
     ui->dragToMoveArrow = hand->transform();
 
     ButtonBase* shop = MakeButton(root, "ShopButton", "Circle", kShopColor, {170, 170}, {110, -420}, ui,
@@ -169,9 +173,9 @@ void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
     Rect(normal)->Stretch();
     Object* ab = w.CreateObject("IncrementalWrapperAB", panel->transform());
     Rect(ab)->Stretch();
-    const UpgradeRefs balloon = BuildUpgrade(ab->transform(), "BalloonUpgradeButton", "HELIUM", "Circle", kHeliumColor,
+    const UpgradeRefs balloon = BuildUpgrade(ab->transform(), "BalloonUpgradeButton", "BALLOON", "Circle", kHeliumColor,
                                              -kUpgradeGap, ui, &UIMgr::OnBalloonClicked);
-    const UpgradeRefs passive = BuildUpgrade(ab->transform(), "PassiveUpgradeButton", "SPEED", "Arrow", {1, 0.9f, 0.3f, 1},
+    const UpgradeRefs passive = BuildUpgrade(ab->transform(), "PassiveUpgradeButton", "INCOME", "Arrow", {1, 0.9f, 0.3f, 1},
                                              kUpgradeGap, ui, &UIMgr::OnPassiveIncomeClicked);
     ui->newIncrementalWrapper = panel;
     ui->incrementalWrapperNormal = normal;
@@ -236,8 +240,10 @@ void BuildDuringBattle(engine::World& w, Object* hud, UIMgr* ui) {
     panel->levelTextNext = Label(p, "LevelTextNext", "2", 56, {120, 120}, {badgeX, 0});
 
     // The helium counter under the bar.
-    Picture(p, "HeliumIcon", "Circle", kHeliumColor, {70, 80}, {-60, -120});
-    panel->scoreText = Label(p, "ScoreText", "0", 64, {200, 90}, {20, -120}, TextAnchor::MiddleLeft);
+    Picture(p, "HeliumPill", "Circle", kPillColor, {250, 96}, {0, -125});
+    Picture(p, "HeliumKnot", "Triangle", kHeliumColor, {26, 20}, {-70, -158});
+    Picture(p, "HeliumIcon", "Circle", kHeliumColor, {62, 72}, {-70, -120});
+    panel->scoreText = Label(p, "ScoreText", "0", 60, {150, 90}, {40, -125}, TextAnchor::MiddleLeft);
     ui->gameProgresPanel = panel;
 
     // The keys, top left.
@@ -252,7 +258,8 @@ void BuildDuringBattle(engine::World& w, Object* hud, UIMgr* ui) {
         keyPanel->keys.emplace_back(Picture(keys->transform(), "Key" + std::to_string(i), "Key", kKeyColor, {80, 80}, at));
     }
     ui->duringBattleKeyPanel = keyPanel;
-    during->SetActive(false);
+    // Left on: its panels must wake with the scene to hear the first level load,
+    // and the level load hides the screen until the level begins.
     ui->duringBattleUI = during;
 }
 
@@ -286,7 +293,10 @@ void AddHudDumpSection() {
                                {"price", text(ui->abPassiveCostText)},
                                {"affordable", ui->abPassiveWrapperActive && ui->abPassiveWrapperActive->ActiveSelf()}};
         j["upgradesShown"] = ui->newIncrementalWrapper && ui->newIncrementalWrapper->ActiveSelf();
-        j["keysShown"] = ui->duringBattleKeyPanel ? ui->duringBattleKeyPanel->Count() : 0;
+        j["keys"] = ui->duringBattleKeyPanel ? ui->duringBattleKeyPanel->Count() : 0;
+        const ScreenTextAnimation* line = ScreenTextAnimation::Instance();
+        const bool showing = line != nullptr && line->messageText && line->GetObject()->ActiveInHierarchy();
+        j["message"] = showing ? nlohmann::json(line->messageText->text) : nlohmann::json();
         return j;
     });
 }

@@ -81,7 +81,9 @@ void UIMgr::Awake() {
     GMgr::OnLevelEnd.Add(this, &UIMgr::OnLevelEnd);
     GMgr::AfterScreenTransitionFinished.Add(this, &UIMgr::AfterScreenTransitionFinished);
     Storage::OnCurrencyMainChanged.Add(this, &UIMgr::OnCurrencyMainChanged);
-    if (newIncrementalWrapper) newIncrementalDefaultPos = newIncrementalWrapper->transform()->Position();
+    // Local, not world: the canvas is laid out to the screen after creation, which
+    // moves every world position; the presentation point is the panel's sibling.
+    if (newIncrementalWrapper) newIncrementalDefaultPos = newIncrementalWrapper->transform()->LocalPosition();
 }
 
 void UIMgr::Start() {
@@ -198,15 +200,15 @@ void UIMgr::AfterScreenTransitionFinished() {
     if (Storage::ABTestingIncremental.Value() && !NewIncrementalAlreadyPresented.Value() &&
         (CanBuyBalloon() || CanBuyPassiveIncome()) && newIncrementalWrapper && newIncrementalWrapperPresentationPos) {
         NewIncrementalAlreadyPresented.SetValue(true);
-        engine::Tweens::Move(newIncrementalWrapper->transform(), newIncrementalWrapperPresentationPos->Position(),
-                             kPresentationTime);
+        engine::Tweens::LocalMove(newIncrementalWrapper->transform(), newIncrementalWrapperPresentationPos->LocalPosition(),
+                                  kPresentationTime);
     }
 }
 
 void UIMgr::ResetNewIncrementalPosition() {
     if (!newIncrementalWrapper) return;
     engine::Tweens::Kill(newIncrementalWrapper->transform());
-    newIncrementalWrapper->transform()->SetPosition(newIncrementalDefaultPos);
+    newIncrementalWrapper->transform()->SetLocalPosition(newIncrementalDefaultPos);
 }
 
 void UIMgr::ShowUpgradeCamera() {

@@ -93,6 +93,7 @@ public:
     engine::Ref<engine::Object> tapToHitPanel;
     engine::Ref<engine::Object> flyTutorial;
 
+    // Where the upgrade panel rests, in its parent's space.
     glm::vec3 newIncrementalDefaultPos{0.0f};
     static inline const BoolProperty NewIncrementalAlreadyPresented{"NewIncrementalAlreadyPresented", false};
     static constexpr std::array<const char*, 5> POWER_GREAT_TEXTS{"AMAZING!", "GREAT!", "AWESOME!", "SUPREME!", "NICE!"};
