@@ -47,8 +47,13 @@ constexpr float kBarTop = -250.0f;
 // The start prompt's arrow swings from +x to -x.
 constexpr float kArrowSwing = 140.0f;
 constexpr glm::vec2 kUpgradeSize{430, 280};
-constexpr float kUpgradeY = -760.0f;
-constexpr float kPromptY = -420.0f;
+// The upgrades sit on the bottom edge; the prompt keeps its height as a share of
+// the screen, as the racers at the start line do on any screen shape.
+constexpr float kUpgradeY = 170.0f;
+// The upgrade panel's one-time presentation lifts it this far.
+constexpr float kPresentationLift = 60.0f;
+constexpr float kPromptY = 0.294f;
+constexpr float kArrowY = 0.237f;
 constexpr glm::vec4 kShadow{0.1f, 0.1f, 0.35f, 0.45f};
 constexpr float kUpgradeGap = 250.0f;
 
@@ -77,6 +82,12 @@ Image* Picture(Transform* parent, const std::string& name, const char* sprite, g
     Image* i = CreateImage(parent, name, sprite, color, size, at);
     i->raycastTarget = false;
     return i;
+}
+
+// The dark pill behind the balance and the gem icon, top right; wide enough for seven digits.
+void GemPill(Transform* root) {
+    Image* pill = Picture(root, "GemPill", "Circle", kPillColor, {480, 110}, {-250, -95});
+    Anchor(pill, {1, 1});
 }
 
 // A game button: a clickable image with the filtering trigger and the press feel.
@@ -114,7 +125,7 @@ UpgradeRefs BuildUpgrade(Transform* parent, const std::string& name, const std::
     };
     refs.active = look("Active", kAffordableEdge, kAffordableColor);
     refs.inactive = look("Inactive", kUnaffordableEdge, kUnaffordableColor);
-    Picture(t, "Icon", icon, iconColor, {90, 90}, {-140, 80});
+    Picture(t, "Icon", icon, iconColor, {72, 72}, {-150, 95});
     Label(t, "Caption", caption, 40, {260, 60}, {40, 95}, TextAnchor::MiddleLeft);
     refs.level = Label(t, "Level", "", 54, {400, 80}, {0, 10});
     Picture(t, "PriceBack", "Circle", {0, 0, 0, 0.25f}, {300, 84}, {0, -85});
@@ -137,17 +148,19 @@ void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
         if (ui) ui->OnDragToMoveClick();
     });
 
-    Image* pill = Picture(root, "GemPill", "Circle", kPillColor, {330, 110}, {-170, -95});
-    Anchor(pill, {1, 1});
-    Text* balance = Label(root, "CurrencyText", "0", 64, {300, 100}, kGemLabelPos, TextAnchor::MiddleRight);
+    GemPill(root);
+    Text* balance = Label(root, "CurrencyText", "0", 60, {360, 100}, kGemLabelPos, TextAnchor::MiddleRight);
+    balance->horizontalOverflow = HorizontalWrapMode::Overflow;
     Anchor(balance, {1, 1});
     balance->Rect()->SetPivot({1, 0.5f});
     ui->currencyText = balance;
 
     // Under the racers at the start line, above the upgrades.
-    Label(root, "HoldToFlyShadow", "HOLD TO FLY", 96, {1000, 140}, {4, kPromptY - 6}, TextAnchor::MiddleCenter, kShadow);
-    Label(root, "HoldToFly", "HOLD TO FLY", 96, {1000, 140}, {0, kPromptY});
-    Image* hand = Picture(root, "DragToMoveArrow", "Triangle", kWhite, {90, 90}, {kArrowSwing, kPromptY - 115});
+    Anchor(Label(root, "HoldToFlyShadow", "HOLD TO FLY", 96, {1000, 140}, {4, -6}, TextAnchor::MiddleCenter, kShadow),
+           {0.5f, kPromptY});
+    Anchor(Label(root, "HoldToFly", "HOLD TO FLY", 96, {1000, 140}, {0, 0}), {0.5f, kPromptY});
+    Image* hand = Picture(root, "DragToMoveArrow", "Triangle", kWhite, {90, 90}, {kArrowSwing, 0});
+    Anchor(hand, {0.5f, kArrowY});
     ui->dragToMoveArrow = hand->transform();
 
     ButtonBase* shop = MakeButton(root, "ShopButton", "Circle", kShopColor, {170, 170}, {110, -420}, ui,
@@ -168,6 +181,7 @@ void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
 
     Object* panel = w.CreateObject("NewIncrementalWrapper", root);
     Rect(panel)->SetSizeDelta({1000, 320});
+    Rect(panel)->SetAnchors({0.5f, 0}, {0.5f, 0});
     Rect(panel)->SetAnchoredPosition({0, kUpgradeY});
     Object* normal = w.CreateObject("IncrementalWrapperNormal", panel->transform());
     Rect(normal)->Stretch();
@@ -190,7 +204,8 @@ void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
     ui->abPassiveCostText = passive.cost;
     // Where the panel slides to when first offered: a little higher, into view.
     Object* present = w.CreateObject("NewIncrementalPresentationPos", root);
-    Rect(present)->SetAnchoredPosition({0, kUpgradeY + 90});
+    Rect(present)->SetAnchors({0.5f, 0}, {0.5f, 0});
+    Rect(present)->SetAnchoredPosition({0, kUpgradeY + kPresentationLift});
     ui->newIncrementalWrapperPresentationPos = present->transform();
     ui->beforeBattleUI = before;
 }
@@ -200,9 +215,9 @@ void BuildDuringBattle(engine::World& w, Object* hud, UIMgr* ui) {
     Rect(during)->Stretch();
     Transform* root = during->transform();
 
-    Image* pill = Picture(root, "GemPill", "Circle", kPillColor, {330, 110}, {-170, -95});
-    Anchor(pill, {1, 1});
-    Text* gems = Label(root, "CurrencyDuringGameText", "0", 64, {300, 100}, kGemLabelPos, TextAnchor::MiddleRight);
+    GemPill(root);
+    Text* gems = Label(root, "CurrencyDuringGameText", "0", 60, {360, 100}, kGemLabelPos, TextAnchor::MiddleRight);
+    gems->horizontalOverflow = HorizontalWrapMode::Overflow;
     Anchor(gems, {1, 1});
     gems->Rect()->SetPivot({1, 0.5f});
     ui->currencyDuringGameText = gems;
