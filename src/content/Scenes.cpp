@@ -268,16 +268,11 @@ void BuildMainScene(World& w) {
     controls->SetActive(true);
 
     PlayerController* pc = BuildPlayer(w);
-    engine::Renderer* body = nullptr;
     EnemyController* rivals[2] = {};
     const char* names[2][2] = {{"Rival1Track", "Rival1"}, {"Rival2Track", "Rival2"}};
     for (int i = 0; i < 2; ++i) {
-        Object* rival = BuildRivalRacer(w, names[i][0], names[i][1], &body);
-        rivals[i] = rival->AddComponent<EnemyController>();
-        rivals[i]->bodyMeshRenderer = body;
-        rivals[i]->splineController = rival->transform()->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
-        rivals[i]->enemyPumpController = rival->AddComponent<EnemyPumpController>();
-        rival->transform()->Parent()->GetObject()->SetActive(true);
+        rivals[i] = BuildRival(w, names[i][0], names[i][1]);
+        rivals[i]->transform()->Parent()->GetObject()->SetActive(true);
     }
     (void)pc;
 
@@ -355,6 +350,7 @@ void RegisterTemplates() {
             pile->mrs.emplace_back(AddMesh(b, engine::PrimitiveType::Sphere, first));
         }
     });
+    RegisterRivalTriggerTemplates();
     engine::Assets::Register("Pieces/Block", [](Object& root) {
         AddMesh(&root, engine::PrimitiveType::Box, Const::Materials().groundNormal.Get());
     });

@@ -22,6 +22,7 @@
 #include "persistence/Const.h"
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
+#include "rivals/RivalDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -164,6 +165,7 @@ void AddDumpSections() {
         return j;
     });
     AddPlayerDumpSections();
+    AddRivalDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
