@@ -1,12 +1,16 @@
 #include "rivals/EnemyMovementTrigger.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "rivals/EnemyController.h"
 
 namespace game {
 
-void EnemyMovementTrigger::Awake() { dragTime += engine::Random::Range(-kDragTimeJitter, kDragTimeJitter) * dragTime; }
+void EnemyMovementTrigger::Awake() {
+    if (baseDragTime_ < 0) baseDragTime_ = dragTime;
+    dragTime = baseDragTime_ + engine::Random::Range(-kDragTimeJitter, kDragTimeJitter) * baseDragTime_;
+}
 
 void EnemyMovementTrigger::OnTriggerEnter(engine::Collider& other) {
     if (Activated) return;

@@ -35,6 +35,9 @@ public:
 
 private:
     engine::Routine Cancel(float delay, EnemyMovementTriggerType kind);
+    // The template's hold, before the jitter: a lane copy of a trigger is jittered
+    // from it afresh rather than on top of the original's jitter.
+    float baseDragTime_ = -1;
 };
 
 } // namespace game

@@ -30,6 +30,16 @@ TEST_F(RivalTriggers, ADragHoldsForItsOwnJitteredTimeFixedAtCreation) {
     }
     EXPECT_GT(hi - lo, 0.2f) << "every trigger held for the same time";
 
+    // Lane copies are made from a trigger already in the level: each is jittered
+    // from the template's hold, never on top of the original's jitter.
+    game::EnemyMovementTrigger* original = AddTrigger(0, 300.0f, EnemyMovementTriggerType::DRAG, 1.0f);
+    for (int i = 0; i < 40; ++i) {
+        engine::Object* copy = world_->Instantiate(*original->GetObject());
+        const float t = copy->GetComponent<game::EnemyMovementTrigger>()->dragTime;
+        EXPECT_GE(t, 0.7f);
+        EXPECT_LE(t, 1.3f);
+    }
+
     // The rival runs into one: it holds for that trigger's time, then lets go.
     StartRace(5.0f);
     game::EnemyMovementTrigger* t = AddTrigger(0, 2.0f, EnemyMovementTriggerType::DRAG, 1.0f);
