@@ -56,6 +56,23 @@ std::vector<std::string> Names(const nlohmann::json& doc, const std::string& key
     return out;
 }
 
+// [[from, to], ...]: each gap at least a little long, in track order, apart from the next.
+std::vector<LevelGap> Gaps(const nlohmann::json& j) {
+    if (!j.is_array()) throw Bad{"gaps", "an array of [from, to] pairs"};
+    std::vector<LevelGap> out;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const std::string at = "gaps[" + std::to_string(i) + "]";
+        const auto& g = j[i];
+        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
+            throw Bad{at, "a pair [from, to] of distances along the track"};
+        LevelGap gap{g[0].get<float>(), g[1].get<float>()};
+        if (!(gap.from >= 0) || !(gap.to > gap.from)) throw Bad{at, "a pair [from, to] with 0 <= from < to"};
+        if (!out.empty() && gap.from < out.back().to) throw Bad{at, "a gap starting after the end of the one before"};
+        out.push_back(gap);
+    }
+    return out;
+}
+
 bool Fail(const std::string& source, const Bad& b, std::string* error) {
     const std::string msg = source + ": field '" + b.field + "': expected " + b.expected;
     engine::Log::Error(msg);
@@ -109,6 +126,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
                 d.pieces.push_back(piece);
             }
         }
+        if (doc.contains("gaps")) d.gaps = Gaps(doc["gaps"]);
     } catch (const Bad& b) {
         return Fail(source, b, error);
     }
@@ -176,24 +194,38 @@ float LevelFile::RoadWidth(int players) {
     return players >= 3 ? 10.5f : players == 2 ? 6.5f : 4.0f;
 }
 
-void LevelFile::LayGround(const engine::Spline& spline, int players, engine::Object& root) {
+void LevelFile::LayGround(const engine::Spline& spline, int players, engine::Object& root, const std::vector<LevelGap>& gaps) {
     engine::Object* t = engine::Assets::Exists("Pieces/Ground") ? engine::Assets::Get("Pieces/Ground") : nullptr;
     if (t == nullptr) return;
     engine::World& world = *root.GetWorld();
     const float length = spline.Length();
     const float width = RoadWidth(players);
-    // The stretch after the finish too, so the run-out does not end in the sea.
-    for (float at = 0.0f; at < length; at += kGroundTileLength) {
-        const float tile = std::min(kGroundTileLength, length - at);
-        const float middle = at + tile * 0.5f;
+    auto place = [&](engine::Object& tmpl, const char* name, float from, float to, float overlap) {
+        const float middle = (from + to) * 0.5f;
         const glm::vec3 fwd = spline.TangentAtDistance(middle);
-        engine::Object* piece = world.Instantiate(*t, root.transform());
-        piece->name = "Ground";
+        engine::Object* piece = world.Instantiate(tmpl, root.transform());
+        piece->name = name;
         piece->transform()->SetLocalPosition(spline.PositionAtDistance(middle));
         piece->transform()->SetLocalRotation(glm::quatLookAtLH(fwd, glm::vec3(0, 1, 0)));
-        // A little overlap hides the seams on bends.
-        piece->transform()->SetLocalScale({width, 1.0f, tile + 0.6f});
+        piece->transform()->SetLocalScale({width, 1.0f, to - from + overlap});
+    };
+    // Road between the gaps, and the stretch after the finish too, so the run-out
+    // does not end in the sea.
+    float at = 0.0f;
+    auto road = [&](float to) {
+        // A little overlap hides the seams on bends; none at a gap's edge.
+        for (; at < to - 1e-3f; at += kGroundTileLength) {
+            const float end = std::min(at + kGroundTileLength, to);
+            place(*t, "Ground", at, end, end < to ? 0.6f : 0.0f);
+        }
+    };
+    engine::Object* pit = engine::Assets::Exists("Pieces/DeathZone") ? engine::Assets::Get("Pieces/DeathZone") : nullptr;
+    for (const LevelGap& g : gaps) {
+        road(std::min(g.from, length));
+        at = std::min(g.to, length);
+        if (pit != nullptr && g.from < length) place(*pit, "DeathZone", g.from, at, 0.0f);
     }
+    road(length);
 }
 
 void LevelFile::Build(const LevelData& data, engine::Object& root) {
@@ -220,7 +252,7 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     if (engine::Assets::Exists("Pieces/Finish"))
         if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
 
-    LayGround(*spline, data.players, root);
+    LayGround(*spline, data.players, root, data.gaps);
 
     for (const LevelPiece& p : data.pieces) {
         engine::Object* t = engine::Assets::Get("Pieces/" + p.templateName);
