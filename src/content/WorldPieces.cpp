@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Decorations.h"
 #include "persistence/Const.h"
+#include "player/TutorialTrigger.h"
 #include "world/GroundPieces.h"
 #include "world/Obstacles.h"
 #include "world/Pickups.h"
@@ -47,7 +48,7 @@ constexpr glm::vec4 kPadColor{0.3f, 0.85f, 0.4f, 1.0f};
 constexpr glm::vec4 kDoorColor{0.55f, 0.38f, 0.9f, 1.0f};
 constexpr glm::vec4 kFrameColor{0.35f, 0.22f, 0.6f, 1.0f};
 constexpr glm::vec4 kMoverColor{0.2f, 0.6f, 0.95f, 1.0f};
-constexpr glm::vec4 kPitColor{0.05f, 0.1f, 0.2f, 0.6f};
+constexpr glm::vec4 kPitColor{0.04f, 0.06f, 0.14f, 1.0f};
 constexpr glm::vec4 kRailColor{0.95f, 0.95f, 0.98f, 1.0f};
 constexpr glm::vec4 kWindowColor{0.45f, 0.75f, 0.95f, 1.0f};
 
@@ -382,9 +383,17 @@ void BuildMover(Object& root, MoveLinear::Direction dir, const glm::vec3& size) 
     m->duration = kMoverSeconds;
 }
 
+// Invisible, across the road: on the first level the character waits here for the
+// player's first touch.
+void BuildTutorialTrigger(Object& root) {
+    BoxVolume(root, {0, 1.5f, 0}, {12.0f, 3.0f, 0.5f}, true);
+    root.AddComponent<TutorialTrigger>();
+}
+
 } // namespace
 
 void RegisterWorldPieces() {
+    engine::Assets::Register("Pieces/TutorialTrigger", BuildTutorialTrigger);
     engine::Assets::Register("Pieces/Ground", BuildGround);
     engine::Assets::Register("Pieces/Wall", BuildWall);
     engine::Assets::Register("Pieces/Helium", BuildHelium);
