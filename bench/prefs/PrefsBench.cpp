@@ -21,7 +21,7 @@ enum class Op { WriteInt, WriteString, ReadInt, ReadString };
 void Latency(benchmark::State& state, Op op, engine::PrefsDurability durability) {
     // On the working folder's disk, so power-loss writes pay for a real flush.
     const test::TempDir dir(std::filesystem::current_path());
-    auto store = engine::SqlitePreferenceStore::Open(dir.File("prefs.sqlite3"), durability);
+    auto store = engine::SqlitePreferenceStore::Open(dir.File("prefs.sqlite3"), {durability});
     if (!store) {
         state.SkipWithError("cannot open the store");
         return;

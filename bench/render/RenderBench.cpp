@@ -1,5 +1,6 @@
 // CPU cost of building and submitting one frame of a 600-object level, on the null
-// backend (headless) and on GLES offscreen; draw calls are reported as counters.
+// backend (headless) and on GLES offscreen; draw calls and the heap allocations of a
+// warm frame (the goal is none) are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "engine/render/GlesContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+
+#include "support/CountingNew.h"
 
 using namespace engine;
 
@@ -47,6 +50,20 @@ void BuildLevel(World& world) {
     }
 }
 
+// Renders frames for the benchmark loop, counting what the warm ones allocate.
+void RenderFrames(benchmark::State& state, RenderSystem& rs) {
+    for (int i = 0; i < 3; ++i) rs.Render(); // warm up: buffers have grown to the frame's size
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const long long before = test::Allocations();
+        rs.Render();
+        allocations += test::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+
 void Report(benchmark::State& state, const RenderSystem& rs) {
     state.counters["draw_calls"] = rs.LastStats().drawCalls;
     state.counters["triangles"] = rs.LastStats().triangles;
@@ -57,7 +74,7 @@ void BM_Frame600_Null(benchmark::State& state) {
     World world;
     BuildLevel(world);
     RenderSystem& rs = world.GetSystem<RenderSystem>();
-    for (auto _ : state) rs.Render();
+    RenderFrames(state, rs);
     Report(state, rs);
 }
 BENCHMARK(BM_Frame600_Null)->Unit(benchmark::kMicrosecond);
@@ -80,7 +97,7 @@ void BM_Frame600_GlesOffscreen(benchmark::State& state) {
     backend.SetTarget(&target);
     RenderSystem& rs = world.GetSystem<RenderSystem>();
     rs.SetBackend(&backend);
-    for (auto _ : state) rs.Render(); // CPU submit time; the GPU (llvmpipe) works behind it
+    RenderFrames(state, rs); // CPU submit time; the GPU (llvmpipe) works behind it
     Report(state, rs);
     rs.SetBackend(nullptr);
 }

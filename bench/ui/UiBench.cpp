@@ -1,7 +1,7 @@
 // A busy screen (a shop-like grid of 120 cells, each a rounded frame, an icon and a
 // price label, plus 40 rich-text rows) laid out, hit-tested and turned into draw
-// lists every frame. Target on a desktop: a full UI frame well under 1 ms, batches
-// in single digits.
+// lists every frame. Targets on a desktop: a full UI frame within 0.25 ms, batches in
+// single digits, a hit test within 10 us, and no heap allocation in a warm frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UIBuild.h"
+
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -42,11 +44,19 @@ struct BusyScreen {
 void BM_UiFrame(benchmark::State& state) {
     BusyScreen s;
     UISystem& ui = s.world.GetSystem<UISystem>();
+    ui.Layout();
+    ui.BuildDrawLists(); // warm: buffers at their working size
+    long long allocations = 0;
+    long long frames = 0;
     for (auto _ : state) {
+        const long long before = test::Allocations();
         ui.Layout();
         ui.BuildDrawLists();
+        allocations += test::Allocations() - before;
+        ++frames;
         benchmark::DoNotOptimize(ui.Lists().front()->vertices.data());
     }
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     state.counters["batches"] = ui.LastStats().batches;
     state.counters["vertices"] = ui.LastStats().vertices;
 }
@@ -56,10 +66,16 @@ void BM_Raycast(benchmark::State& state) {
     BusyScreen s;
     UISystem& ui = s.world.GetSystem<UISystem>();
     float x = 0;
+    long long allocations = 0;
+    long long hits = 0;
     for (auto _ : state) {
         x = x > 1080 ? 0 : x + 37;
+        const long long before = test::Allocations();
         benchmark::DoNotOptimize(ui.Raycast({x, 1200}));
+        allocations += test::Allocations() - before;
+        ++hits;
     }
+    state.counters["allocs_per_hit"] = hits > 0 ? static_cast<double>(allocations) / static_cast<double>(hits) : 0;
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,13 @@
 #include "engine/app/App.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -17,16 +20,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderHost.h"
+#include "engine/app/RenderHost.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/MainThreadDispatcher.h"
 
-#ifndef HD_SOURCE_DATA_DIR
-#define HD_SOURCE_DATA_DIR "data"
+#ifndef HD_CONTENT_FROM_BIN
+#define HD_CONTENT_FROM_BIN "../share/heliumdash"
 #endif
 
 namespace engine {
 namespace {
 
 AppOptions gOptions;
+// Frames of the current run; the dump's "frames" section reads it.
+int gFrame = 0;
 
 bool ParsePlatform(const std::string& name, Platform* out) {
     if (name == "android") *out = Platform::Android;
@@ -37,21 +44,98 @@ bool ParsePlatform(const std::string& name, Platform* out) {
     return true;
 }
 
+constexpr const char* kContentVariable = "HELIUMDASH_CONTENT";
+
+// A folder is the game's content when it holds the level index; an empty or stale
+// share/heliumdash must not win over a real one further down the list.
+bool HoldsContent(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "levels" / "index.json", ec);
+}
+
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// Shutdown of a run, on every way out of App::Run: an early error return, an
+// exception or the end of the frame loop. Declared after the world, so it runs
+// while the world still exists.
+class RunShutdown {
+public:
+    RunShutdown() = default;
+    RunShutdown(const RunShutdown&) = delete;
+    RunShutdown& operator=(const RunShutdown&) = delete;
+    ~RunShutdown() { Finish(); }
+
+    std::unique_ptr<Display> display;
+    bool renderAttached = false;
+
+    // False when the renderer reports a failure (an asked-for screenshot not taken).
+    bool Finish() {
+        if (finished_) return renderOk_;
+        finished_ = true;
+        App::OnShutdown.Raise();
+        if (renderAttached) renderOk_ = RenderHost::Detach();
+        if (display) display->Close();
+        // The sections read this run's frame counter and seed; a dump collected later
+        // must not reach into a finished run.
+        for (const char* name : kRunSections) Dump::RemoveSection(name);
+        // Callbacks posted during the run hold pointers into its world.
+        MainThreadDispatcher::Clear();
+        Log::CloseFile();
+        return renderOk_;
+    }
+
+    static constexpr const char* kRunSections[] = {"frames", "simulatedSeconds", "log", "logLinesDropped", "seed"};
+
+private:
+    bool finished_ = false;
+    bool renderOk_ = true;
+};
+
+// An exact whole number in [0, 2^64 - 1]: no sign, no rounding, no clamping.
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
+    return {};
+}
+
+nlohmann::json LogLines() {
+    nlohmann::json lines = nlohmann::json::array();
+    for (const LogLine& l : Log::Captured()) {
+        nlohmann::json line = {{"frame", l.frame}, {"text", l.text}};
+        if (l.level != LogLevel::Info) line["level"] = l.level == LogLevel::Warning ? "warning" : "error";
+        if (!l.shown) line["shown"] = false;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 } // namespace
 
 const AppOptions& App::Options() { return gOptions; }
 
-std::string App::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        return (std::filesystem::path(xdg) / "heliumdash").string();
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return (std::filesystem::path(home) / ".local" / "share" / "heliumdash").string();
-    return "heliumdash-data";
-}
-
-std::string App::DefaultContentDir() {
-    if (const char* env = std::getenv("HELIUMDASH_CONTENT"); env != nullptr && *env != '\0') return env;
-    return HD_SOURCE_DATA_DIR;
+std::string App::DefaultContentDir(std::string* looked) {
+    std::vector<std::filesystem::path> candidates;
+    if (const char* env = std::getenv(kContentVariable); env != nullptr && *env != '\0') {
+        // Set on purpose: a wrong folder must be reported, not quietly replaced.
+        candidates.emplace_back(env);
+    } else if (const std::filesystem::path bin = ProgramDir(); !bin.empty()) {
+        candidates.push_back((bin / HD_CONTENT_FROM_BIN).lexically_normal()); // installed
+        candidates.push_back(bin / "data");                                  // the build tree
+    }
+    std::string list;
+    for (const auto& dir : candidates) {
+        if (HoldsContent(dir)) return dir.string();
+        list += (list.empty() ? "" : ", ") + dir.string();
+    }
+    if (looked != nullptr) *looked = list.empty() ? std::string("nowhere (the program's folder is unknown)") : list;
+    return {};
 }
 
 int App::Main(int argc, char** argv, const Game& game) {
@@ -62,10 +146,18 @@ int App::Main(int argc, char** argv, const Game& game) {
     cli.add_option("--fps", o.fps, "Frame rate of a headless run (frames per simulated second)")
         ->default_val(60)
         ->check(CLI::Range(1, 1000));
-    cli.add_option("--seed", o.seed, "Seed of the random stream; the same seed and input replay the same game");
+    std::string seed;
+    cli.add_option("--seed", seed, "Seed of the random stream (0 to 2^64-1); the same seed and input replay the same game")
+        ->check(CLI::Validator(CheckSeed, "UINT64"));
     cli.add_option("--frames", o.frames, "Quit after this many frames (default: run until closed)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: " + DefaultDataDir() + ")");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: " + Prefs::DefaultDataDir() + ")")
+        ->check(CLI::Validator(
+            [](const std::string& dir) {
+                return dir.empty() ? std::string("an empty folder name; leave the option out to use the default save")
+                                   : std::string();
+            },
+            "DIR"));
     cli.add_option("--platform", o.platform, "Run as this platform: android, ios, desktop or editor")
         ->check(CLI::IsMember({"android", "ios", "desktop", "editor"}));
     cli.add_option("--log", o.logFile, "Also append the log to this file");
@@ -81,18 +173,26 @@ int App::Main(int argc, char** argv, const Game& game) {
     cli.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
     if (game.addOptions) game.addOptions(cli);
+    cli.footer(std::string("Content (levels, configuration, fonts) is found beside the program: ../share/heliumdash "
+                           "from its folder once installed, data/ in the build tree. Set ") +
+               kContentVariable + " to a folder to use that one instead.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     o.seedGiven = cli.count("--seed") > 0;
+    if (o.seedGiven) std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
     return Run(o, game);
 }
 
 int App::Run(const AppOptions& options, const Game& game) {
     gOptions = options;
     Log::SetStderr(true);
+    // Declared first so that it is destroyed last, after the shutdown that still needs it.
+    std::unique_ptr<World> world;
+    RunShutdown shutdown;
+
     if (!options.logFile.empty() && !Log::OpenFile(options.logFile)) {
         std::fprintf(stderr, "error: cannot open the log file %s\n", options.logFile.c_str());
         return 2;
@@ -104,7 +204,10 @@ int App::Run(const AppOptions& options, const Game& game) {
     }
     Application::platform() = platform;
     Application::isHeadless = options.headless;
-    Application::dataDir() = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    // The store's own default: Prefs keeps the one rule for where a save lives.
+    Application::dataDir() = options.dataDir;
+    if (Application::dataDir().empty()) Application::dataDir() = Prefs::DefaultDataDir();
+    // Left empty when nothing is found: a game that needs content says so at its start.
     if (Application::contentDir().empty()) Application::contentDir() = DefaultContentDir();
     Application::quitRequested() = false;
 
@@ -123,14 +226,13 @@ int App::Run(const AppOptions& options, const Game& game) {
     }
 
     RenderHost::Install();
-    std::unique_ptr<Display> display;
     if (options.headless) {
         // Headless runs lay out for the reference phone screen.
         Screen::SetSize(1080, 1920);
     } else {
-        display = DisplayFactory() ? DisplayFactory()() : nullptr;
-        const std::string error = display ? display->Open(options.width, options.height, game.title)
-                                          : std::string("this build has no window support");
+        shutdown.display = DisplayFactory() ? DisplayFactory()() : nullptr;
+        const std::string error = shutdown.display ? shutdown.display->Open(options.width, options.height, game.title)
+                                                   : std::string("this build has no window support");
         if (!error.empty()) {
             std::fprintf(stderr,
                          "error: no window could be opened (%s).\n"
@@ -140,82 +242,77 @@ int App::Run(const AppOptions& options, const Game& game) {
         }
         Input::MouseActsAsTouch() = false;
     }
+    Display* display = shutdown.display.get();
 
-    int frame = 0;
-    {
-        World world;
-        world.GetSystem<InputSystem>();
-        if (const std::string error = RenderHost::Attach(world, options, display.get()); !error.empty()) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 3;
-        }
-        Dump::AddSection("frames", [&frame] { return frame; });
-        Dump::AddSection("simulatedSeconds", [] { return Time::UnscaledTimeExact(); });
-        Dump::AddSection("log", [] {
-            nlohmann::json lines = nlohmann::json::array();
-            for (const LogLine& l : Log::Captured()) {
-                nlohmann::json line = {{"frame", l.frame}, {"text", l.text}};
-                if (l.level != LogLevel::Info) line["level"] = l.level == LogLevel::Warning ? "warning" : "error";
-                if (!l.shown) line["shown"] = false;
-                lines.push_back(std::move(line));
-            }
-            return lines;
-        });
-        Dump::AddSection("seed", [seed] { return seed; });
-
-        if (!options.scene.empty()) {
-            if (!SceneManager::Exists(options.scene)) {
-                std::fprintf(stderr, "error: no scene named '%s' is registered\n", options.scene.c_str());
-                return 2;
-            }
-            world.Scenes().LoadSceneNow(options.scene);
-        } else if (game.start && !game.start(world, options)) {
-            std::fprintf(stderr, "error: the game could not start (see the lines above)\n");
-            return 4;
-        }
-
-        const double fixedDt = 1.0 / options.fps;
-        auto last = std::chrono::steady_clock::now();
-        while (!Application::quitRequested() && (options.frames < 0 || frame < options.frames)) {
-            if (display && !display->PollEvents()) break;
-            script.Feed(frame + 1, Time::UnscaledTimeExact());
-            double dt = fixedDt;
-            if (!options.headless) {
-                const auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-                dt = std::min(std::max(dt, 0.0), 0.1);
-            }
-            world.Step(static_cast<float>(dt));
-            ++frame;
-            OnFrameEnd.Raise(frame);
-            if (display) {
-                display->Present();
-                if (!display->VSync()) {
-                    // Without vertical sync, hold the frame rate at the target instead of spinning.
-                    const int target = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-                    const auto budget = std::chrono::duration<double>(1.0 / target);
-                    const auto spent = std::chrono::steady_clock::now() - last;
-                    if (spent < budget) std::this_thread::sleep_for(budget - spent);
-                }
-            }
-        }
-
-        std::printf("heliumdash: %d frames, %.3f s simulated\n", frame, Time::UnscaledTimeExact());
-        int code = 0;
-        if (!options.dumpFile.empty()) {
-            std::string error;
-            if (!Dump::Write(options.dumpFile, &error)) {
-                std::fprintf(stderr, "error: %s\n", error.c_str());
-                code = 5;
-            }
-        }
-        OnShutdown.Raise();
-        if (!RenderHost::Detach() && code == 0) code = 6;
-        if (display) display->Close();
-        if (code != 0) return code;
+    int& frame = gFrame;
+    frame = 0;
+    world = std::make_unique<World>();
+    world->GetSystem<InputSystem>();
+    if (const std::string error = RenderHost::Attach(*world, options, display); !error.empty()) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 3;
     }
-    return 0;
+    shutdown.renderAttached = true;
+    Dump::AddSection("frames", [] { return gFrame; });
+    Dump::AddSection("simulatedSeconds", [] { return Time::UnscaledTimeExact(); });
+    Dump::AddSection("log", LogLines);
+    Dump::AddSection("logLinesDropped", [] { return Log::DroppedCount(); });
+    Dump::AddSection("seed", [seed] { return seed; });
+
+    if (!options.scene.empty()) {
+        if (!SceneManager::Exists(options.scene)) {
+            std::fprintf(stderr, "error: no scene named '%s' is registered\n", options.scene.c_str());
+            return 2;
+        }
+        world->Scenes().LoadSceneNow(options.scene);
+    } else if (game.start && !game.start(*world, options)) {
+        std::fprintf(stderr, "error: the game could not start (see the lines above)\n");
+        return 4;
+    }
+
+    int code = 0;
+    const double fixedDt = 1.0 / options.fps;
+    auto last = std::chrono::steady_clock::now();
+    while (!Application::quitRequested() && (options.frames < 0 || frame < options.frames)) {
+        if (display && !display->PollEvents()) break;
+        script.Feed(frame + 1, Time::UnscaledTimeExact());
+        if (!script.Failure().empty()) {
+            std::fprintf(stderr, "error: %s\n", script.Failure().c_str());
+            code = 7;
+            break;
+        }
+        double dt = fixedDt;
+        if (!options.headless) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            dt = std::min(std::max(dt, 0.0), 0.1);
+        }
+        world->Step(static_cast<float>(dt));
+        ++frame;
+        OnFrameEnd.Raise(frame);
+        if (display) {
+            display->Present();
+            if (!display->VSync()) {
+                // Without vertical sync, hold the frame rate at the target instead of spinning.
+                const int target = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+                const auto budget = std::chrono::duration<double>(1.0 / target);
+                const auto spent = std::chrono::steady_clock::now() - last;
+                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            }
+        }
+    }
+
+    std::printf("heliumdash: %d frames, %.3f s simulated\n", frame, Time::UnscaledTimeExact());
+    if (!options.dumpFile.empty()) {
+        std::string error;
+        if (!Dump::Write(options.dumpFile, &error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            if (code == 0) code = 5;
+        }
+    }
+    if (!shutdown.Finish() && code == 0) code = 6;
+    return code;
 }
 
 } // namespace engine

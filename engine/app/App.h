@@ -19,7 +19,7 @@ struct AppOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     int frames = -1; // run until quit
-    std::string dataDir;
+    std::string dataDir; // empty: the store's default
     std::string platform;
     std::string logFile;
     std::string scriptFile;
@@ -52,13 +52,15 @@ public:
     // Raised after every frame with the frame number (1 for the first): screenshots and
     // statistics hang here.
     static inline Hook<int> OnFrameEnd;
-    // Raised once before the world goes away.
+    // Raised once at the end of every run, however it ends (an error at start-up
+    // too), before the world goes away.
     static inline Hook<> OnShutdown;
 
-    // The default save location: $XDG_DATA_HOME/heliumdash, else ~/.local/share/heliumdash.
-    static std::string DefaultDataDir();
-    // The game's content (levels, configuration, fonts).
-    static std::string DefaultContentDir();
+    // The game's content (levels, configuration, fonts): $HELIUMDASH_CONTENT when set,
+    // else <program folder>/../share/heliumdash (installed) or <program folder>/data
+    // (the build tree), whichever holds levels/index.json. Empty when none does, with
+    // the folders tried in *looked.
+    static std::string DefaultContentDir(std::string* looked = nullptr);
 };
 
 } // namespace engine

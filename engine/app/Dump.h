@@ -14,6 +14,9 @@ public:
     static void AddSection(std::string name, Section section);
     static void RemoveSection(const std::string& name);
     static nlohmann::json Collect();
+    // The dump as written: indented JSON in which text that is not valid UTF-8 has
+    // each bad byte replaced by U+FFFD, so odd bytes never stop a dump.
+    static std::string Text(const nlohmann::json& dump);
     static bool Write(const std::string& path, std::string* error);
 };
 

@@ -1,13 +1,16 @@
 #include "engine/app/Script.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -29,12 +32,31 @@ ScriptEvent::Type TypeFromName(const std::string& name) {
     throw Bad{"type", "one of touch_down, touch_move, touch_up, key_down, key_up, text, click, quit"};
 }
 
+// Fingers a script may use: as many as a phone tracks.
+constexpr std::int64_t kMaxFinger = 9;
+
+// A whole number in [lo, hi]. JSON integers are compared at full width, so one out
+// of range is refused instead of wrapping (frame 2^32 + 5 must not fire at frame 5).
+int Whole(const nlohmann::json& e, const char* field, std::int64_t lo, std::int64_t hi) {
+    const nlohmann::json& v = e[field];
+    const Bad bad{field, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi)};
+    if (v.is_number_unsigned()) {
+        const std::uint64_t n = v.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(hi) || static_cast<std::int64_t>(n) < lo) throw bad;
+        return static_cast<int>(n);
+    }
+    if (!v.is_number_integer()) throw bad;
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n < lo || n > hi) throw bad;
+    return static_cast<int>(n);
+}
+
 float Fraction(const nlohmann::json& e, const char* field) {
     if (!e.contains(field)) return 0.5f;
     if (!e[field].is_number()) throw Bad{field, "a number from 0 to 1"};
-    const float v = e[field].get<float>();
-    if (v < 0.0f || v > 1.0f) throw Bad{field, "a number from 0 to 1"};
-    return v;
+    const double v = e[field].get<double>();
+    if (!(v >= 0.0 && v <= 1.0)) throw Bad{field, "a number from 0 to 1"};
+    return static_cast<float>(v);
 }
 
 std::string Text(const nlohmann::json& e, const char* field) {
@@ -49,10 +71,10 @@ ScriptEvent ReadEvent(const nlohmann::json& e) {
     if (!e.contains("type") || !e["type"].is_string()) throw Bad{"type", "a string"};
     ev.type = TypeFromName(e["type"].get<std::string>());
     if (e.contains("frame")) {
-        if (!e["frame"].is_number_integer() || e["frame"].get<int>() < 1) throw Bad{"frame", "an integer of at least 1"};
-        ev.frame = e["frame"].get<int>();
+        ev.frame = Whole(e, "frame", 1, INT_MAX);
     } else if (e.contains("time")) {
-        if (!e["time"].is_number() || e["time"].get<double>() < 0) throw Bad{"time", "a number of seconds, 0 or more"};
+        if (!e["time"].is_number() || !std::isfinite(e["time"].get<double>()) || e["time"].get<double>() < 0)
+            throw Bad{"time", "a number of seconds, 0 or more"};
         ev.time = e["time"].get<double>();
     } else {
         throw Bad{"frame", "a frame number or a \"time\" in seconds"};
@@ -62,10 +84,7 @@ ScriptEvent ReadEvent(const nlohmann::json& e) {
     case ScriptEvent::Type::TouchMove:
     case ScriptEvent::Type::TouchUp:
         ev.at = {Fraction(e, "x"), Fraction(e, "y")};
-        if (e.contains("finger")) {
-            if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0) throw Bad{"finger", "an integer of 0 or more"};
-            ev.finger = e["finger"].get<int>();
-        }
+        if (e.contains("finger")) ev.finger = Whole(e, "finger", 0, kMaxFinger);
         break;
     case ScriptEvent::Type::KeyDown:
     case ScriptEvent::Type::KeyUp:
@@ -116,30 +135,35 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std
         try {
             events.push_back(ReadEvent((*list)[i]));
         } catch (const Bad& b) {
+            const nlohmann::json& e = (*list)[i];
+            const std::string type =
+                e.is_object() && e.contains("type") && e["type"].is_string() ? " (" + e["type"].get<std::string>() + ")" : "";
             if (error != nullptr)
-                *error = source + ": event " + std::to_string(i) + (b.field.empty() ? "" : ", field '" + b.field + "'") +
-                         ": expected " + b.expected;
+                *error = source + ": event " + std::to_string(i) + type +
+                         (b.field.empty() ? "" : ", field '" + b.field + "'") + ": expected " + b.expected;
             return false;
         }
     }
     events_ = std::move(events);
     next_ = 0;
+    failure_.clear();
     return true;
 }
 
 void ScriptPlayer::Feed(int frame, double time) {
     // Events fire in file order; one that is not due yet holds back those after it,
     // so a script reads as a timeline.
-    while (next_ < events_.size()) {
+    while (next_ < events_.size() && failure_.empty()) {
         const ScriptEvent& e = events_[next_];
         const bool due = e.frame >= 0 ? frame >= e.frame : time + 1e-9 >= e.time;
         if (!due) break;
-        Fire(e);
+        if (std::string why = Fire(e); !why.empty())
+            failure_ = "script event " + std::to_string(next_) + " at frame " + std::to_string(frame) + ": " + why;
         ++next_;
     }
 }
 
-void ScriptPlayer::Fire(const ScriptEvent& e) {
+std::string ScriptPlayer::Fire(const ScriptEvent& e) {
     const glm::vec2 px{e.at.x * static_cast<float>(Screen::Width()), e.at.y * static_cast<float>(Screen::Height())};
     switch (e.type) {
     case ScriptEvent::Type::TouchDown:
@@ -164,22 +188,19 @@ void ScriptPlayer::Fire(const ScriptEvent& e) {
     case ScriptEvent::Type::KeyUp: Input::QueueKey(e.key, false); break;
     case ScriptEvent::Type::Text: Input::QueueText(e.text); break;
     case ScriptEvent::Type::Click: {
+        // A click that lands nowhere is a broken script, as a failed step is a broken
+        // test: the run stops with its reason rather than playing on.
         World* w = World::Current();
         Object* target = w != nullptr ? w->Find(e.path) : nullptr;
-        if (target == nullptr) {
-            Log::Error("script: no object at '" + e.path + "' to click");
-            break;
-        }
-        auto& router = Input::ClickRouter();
-        if (!router) {
-            Log::Error("script: cannot click '" + e.path + "': no widget event system is running");
-            break;
-        }
-        if (!router(*target)) Log::Error("script: '" + e.path + "' cannot be clicked");
+        if (target == nullptr) return "no object at '" + e.path + "' to click";
+        ui::EventSystem* events = ui::EventSystem::Current();
+        if (events == nullptr) return "cannot click '" + e.path + "': no widget event system is running";
+        if (!events->ScriptClick(*target)) return "'" + e.path + "' cannot be clicked (inactive, covered or not a button)";
         break;
     }
     case ScriptEvent::Type::Quit: Application::quitRequested() = true; break;
     }
+    return {};
 }
 
 } // namespace engine

@@ -11,9 +11,10 @@ namespace engine {
 Camera* Camera::Main() {
     World* w = World::Current();
     if (w == nullptr) return nullptr;
+    // The enabled cameras in creation order, without walking the scene: the renderer
+    // asks every frame.
     Camera* first = nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (Camera* c : w->Enabled<Camera>()) {
         if (c->GetObject()->CompareTag("MainCamera")) return c;
         if (first == nullptr) first = c;
     }

@@ -13,7 +13,8 @@ struct LogState {
     bool toStderr = false;
     bool capture = true;
     std::ofstream file;
-    std::vector<LogLine> captured;
+    std::deque<LogLine> captured;
+    std::size_t dropped = 0;
 };
 
 LogState& State() {
@@ -49,8 +50,12 @@ bool Log::OpenFile(const std::string& path) {
 
 void Log::CloseFile() { State().file.close(); }
 void Log::SetCapture(bool on) { State().capture = on; }
-const std::vector<LogLine>& Log::Captured() { return State().captured; }
-void Log::ClearCaptured() { State().captured.clear(); }
+const std::deque<LogLine>& Log::Captured() { return State().captured; }
+std::size_t Log::DroppedCount() { return State().dropped; }
+void Log::ClearCaptured() {
+    State().captured.clear();
+    State().dropped = 0;
+}
 
 bool Log::Contains(std::string_view text) {
     for (const LogLine& line : State().captured)
@@ -61,7 +66,13 @@ bool Log::Contains(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     const bool shown = s.enabled || level == LogLevel::Error;
-    if (s.capture) s.captured.push_back(LogLine{level, std::string(text), shown, Time::FrameCount()});
+    if (s.capture) {
+        if (s.captured.size() >= kCaptureLines) {
+            s.captured.pop_front();
+            ++s.dropped;
+        }
+        s.captured.push_back(LogLine{level, std::string(text), shown, Time::FrameCount()});
+    }
     if (!shown) return;
     if (s.toStderr || level == LogLevel::Error) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());

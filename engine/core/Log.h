@@ -1,7 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -32,9 +33,15 @@ public:
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 
-    // The capture keeps every line, shown or not, for dumps and tests.
+    // The capture keeps the latest kCaptureLines lines, shown or not, for dumps and
+    // tests. It is a ring: a game that logs an error every frame for hours must not
+    // grow without bound, and the lines just before an exit are the ones worth keeping.
+    static constexpr std::size_t kCaptureLines = 2000;
     static void SetCapture(bool on);
-    static const std::vector<LogLine>& Captured();
+    // Oldest first.
+    static const std::deque<LogLine>& Captured();
+    // Lines that fell out of the ring since the last ClearCaptured.
+    static std::size_t DroppedCount();
     static void ClearCaptured();
     // True when a captured line equals text exactly.
     static bool Contains(std::string_view text);

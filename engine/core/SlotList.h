@@ -1,8 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
@@ -15,7 +15,10 @@ namespace engine {
 //   - an entry added during a walk is appended and first visited by the next walk.
 //
 // So a callback may destroy itself, an earlier or a later entry, or add new ones,
-// and every other live entry is still visited exactly once, in order.
+// and every other live entry is still visited exactly once, in order. Entries live
+// in a deque and a dead entry keeps its value until the list closes up, so neither
+// an addition nor a removal during a walk moves or destroys the entry a callback
+// is running from (a closure may remove itself).
 template <class T>
 class SlotList {
 public:
@@ -70,7 +73,6 @@ public:
     }
     bool Empty() const { return LiveCount() == 0; }
     bool Walking() const { return walking_ > 0; }
-    void Reserve(std::size_t n) { slots_.reserve(n); }
     void Clear() {
         if (walking_ == 0) {
             slots_.clear();
@@ -102,7 +104,6 @@ private:
             return;
         }
         slots_[i].live = false;
-        slots_[i].value = T{};
         holes_ = true;
     }
     void Compact() {
@@ -110,7 +111,7 @@ private:
         holes_ = false;
     }
 
-    std::vector<Slot> slots_;
+    std::deque<Slot> slots_;
     int walking_ = 0;
     bool holes_ = false;
 };

@@ -108,11 +108,6 @@ void Input::QueueText(std::string_view utf8) {
     S().queue.push_back(e);
 }
 
-std::function<bool(Object&)>& Input::ClickRouter() {
-    static std::function<bool(Object&)> router;
-    return router;
-}
-
 bool& Input::MouseActsAsTouch() { return S().mouseActsAsTouch; }
 
 void Input::NewFrame() {

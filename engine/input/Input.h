@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,11 +65,6 @@ public:
 
     static void NewFrame();
     static void Reset();
-
-    // Scripted clicks on an object go through the widget event system, which sets
-    // this router (a pointer press and release over the object). Returns false when
-    // the object cannot be clicked.
-    static std::function<bool(Object&)>& ClickRouter();
 
     static Key KeyFromName(std::string_view name);
     static std::string_view KeyName(Key key);

@@ -24,44 +24,77 @@ enum class PrefsDurability {
     PowerLoss,
 };
 
+// Why Open gave no store. Only CannotCreate leaves the game free to run (without
+// saving); for the others the save may be perfectly good, so nothing was touched and
+// the game should stop with the logged reason rather than show an empty save.
+enum class PrefsOpenFailure {
+    None,
+    InUse,        // another copy of the game holds this save
+    Locked,       // another program kept the file locked for longer than the wait
+    Unreadable,   // the file is there but cannot be read (permissions, I/O, a bad -wal)
+    CannotCreate, // there is no usable file and none can be made
+};
+
+struct PrefsOpenOptions {
+    PrefsDurability durability = PrefsDurability::ProcessCrash;
+    // How long opening waits for another program's lock on the file before giving up.
+    int lockWaitMs = 2000;
+    // The SQLite VFS to open through; null for the platform's own.
+    const char* vfs = nullptr;
+};
+
 // The preference store as one SQLite file. Every write is its own transaction
 // through a prepared statement with bound parameters, so it is on file when the
-// call returns. A file that SQLite cannot read or that fails its check is moved
-// aside (same folder, a time stamp in its name), reported on the error log, and a
-// fresh store takes its place: a damaged save never stops the game from starting.
+// call returns.
+//
+// Opening never loses a healthy save. Only a file that SQLite says is not a
+// database, or that fails its quick check, is damaged: it is set aside with its
+// write-ahead log into a folder beside it ("<file>.corrupt-<time stamp>/"), reported,
+// and a fresh store takes its place. A file that can be read but not written (a
+// read-only file or folder) is used read-only, with one error on the log; writes are
+// then dropped. Anything else (locked, unreadable) gives no store and leaves every
+// file as it was.
+//
+// One process at a time: "<file>.lock" is held with flock for the store's life (the
+// kernel drops it when the process ends, however it ends), and a second store on the
+// same file, in this or another process, is refused with InUse.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    // nullptr only when not even a fresh file can be created (the reason is logged).
-    static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path,
-                                                       PrefsDurability durability = PrefsDurability::ProcessCrash);
+    // nullptr when no store can serve; *failure (if given) says why, the log says more.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path, const PrefsOpenOptions& options = {},
+                                                       PrefsOpenFailure* failure = nullptr);
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue = 0) const override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    void SetInt(std::string_view key, int value) override;
+    std::optional<Value> Find(std::string_view key) const override;
+    void SetInt64(std::string_view key, std::int64_t value) override;
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> Entries() const override;
+    bool Writable() const override { return !readOnly_; }
 
     const std::string& Path() const { return path_; }
-    // Where a damaged file was moved when this store was opened; empty if none was.
+    // The folder a damaged file was set aside into when this store was opened; empty if none.
     const std::string& MovedAsideTo() const { return movedAsideTo_; }
 
 private:
+    enum class Outcome { Ok, Damaged, Locked, ReadOnly, Unreadable };
     SqlitePreferenceStore() = default;
-    // Empty on success, else why the file could not serve as a store.
-    std::string Connect(const std::string& path, PrefsDurability durability);
+    // Connects read-write; on failure says what kind of failure it was, and why.
+    Outcome Connect(const PrefsOpenOptions& options, std::string* why);
+    Outcome ConnectReadOnly(const PrefsOpenOptions& options, std::string* why);
+    Outcome ConnectReadOnly(const PrefsOpenOptions& options, bool immutable, std::string* why);
+    // The check and the statements, shared by both kinds of connection.
+    Outcome Check(std::string* why);
+    Outcome PrepareStatements(std::string* why);
     void Close();
     sqlite3_stmt* Prepare(const char* sql, std::string* error);
     // Binds the key, steps once; true when a row came back (left un-reset for reading).
     bool Lookup(std::string_view key) const;
-    void Write(std::string_view key, int kind, const void* value, int valueType);
+    void Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
     void Report(const char* what, std::string_view key) const;
     // Copies the write-ahead log back into the database on a worker thread with its
     // own connection: the copy ends in a disk flush that would otherwise stall a
@@ -72,19 +105,26 @@ private:
 
     std::string path_;
     std::string movedAsideTo_;
+    int lockFd_ = -1;
+    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteKey_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    // Failed writes since the last one that worked: only the first is logged.
+    int failedWrites_ = 0;
 
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
+    // Held by whoever copies the log back, the worker or the writer.
+    std::mutex copyBack_;
     std::condition_variable checkpointWake_;
     bool checkpointDue_ = false;
     bool stopping_ = false;
     int writesSinceCheckpoint_ = 0;
+    std::string vfs_;
 };
 
 } // namespace engine

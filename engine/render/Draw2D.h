@@ -6,11 +6,13 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/World.h"
+#include "engine/render/GpuResource.h"
 
 namespace engine {
 
 // CPU-side RGBA8 image that a backend uploads on first use and again whenever
-// version changes (font atlases grow, generated sprites are added).
+// version changes (font atlases grow, generated sprites are added), and frees when
+// the image is destroyed.
 struct Texture2D {
     std::string name;
     int width = 0;
@@ -18,6 +20,7 @@ struct Texture2D {
     std::vector<std::uint8_t> rgba;
     std::uint32_t version = 1;
     bool linearFilter = true;
+    GpuResourceId gpuId;
 };
 
 struct Vertex2D {

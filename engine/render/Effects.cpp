@@ -14,12 +14,13 @@ namespace {
 
 glm::vec4 Tint(const Ref<Material>& m, const glm::vec4& c) { return m ? c * ResolveMainColor(m.Get(), nullptr) : c; }
 
-// A camera-facing strip through the points; width and colour per point.
-std::uint32_t Ribbon(const std::vector<glm::vec3>& pts, const std::vector<float>& widths,
-                     const std::vector<glm::vec4>& colors, const BillboardContext& ctx, std::vector<DynamicVertex>& out) {
+// A camera-facing strip through s.points; width and colour per point.
+std::uint32_t Ribbon(RibbonScratch& s, const BillboardContext& ctx, std::vector<DynamicVertex>& out) {
+    const std::vector<glm::vec3>& pts = s.points;
     if (pts.size() < 2) return 0;
     const std::size_t n = pts.size();
-    std::vector<glm::vec3> left(n), right(n);
+    s.left.resize(n);
+    s.right.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 a = pts[i > 0 ? i - 1 : i];
         const glm::vec3 b = pts[i + 1 < n ? i + 1 : i];
@@ -27,20 +28,34 @@ std::uint32_t Ribbon(const std::vector<glm::vec3>& pts, const std::vector<float>
         if (glm::dot(dir, dir) < 1e-12f) dir = ctx.up;
         glm::vec3 side = glm::cross(glm::normalize(dir), ctx.eye - pts[i]);
         if (glm::dot(side, side) < 1e-12f) side = ctx.right;
-        side = glm::normalize(side) * (widths[i] * 0.5f);
-        left[i] = pts[i] - side;
-        right[i] = pts[i] + side;
+        side = glm::normalize(side) * (s.widths[i] * 0.5f);
+        s.left[i] = pts[i] - side;
+        s.right[i] = pts[i] + side;
     }
     std::uint32_t added = 0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const float u0 = static_cast<float>(i) / static_cast<float>(n - 1);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-        const DynamicVertex l0{left[i], {u0, 0}, colors[i]}, r0{right[i], {u0, 1}, colors[i]};
-        const DynamicVertex l1{left[i + 1], {u1, 0}, colors[i + 1]}, r1{right[i + 1], {u1, 1}, colors[i + 1]};
+        const DynamicVertex l0{s.left[i], {u0, 0}, s.colors[i]}, r0{s.right[i], {u0, 1}, s.colors[i]};
+        const DynamicVertex l1{s.left[i + 1], {u1, 0}, s.colors[i + 1]}, r1{s.right[i + 1], {u1, 1}, s.colors[i + 1]};
         out.insert(out.end(), {l0, r0, r1, l0, r1, l1});
         added += 6;
     }
     return added;
+}
+
+// The context's scratch, emptied; or a fresh one when the caller keeps none.
+template <class Build>
+std::uint32_t WithScratch(const BillboardContext& ctx, Build&& build) {
+    if (ctx.scratch == nullptr) {
+        RibbonScratch own;
+        return build(own);
+    }
+    RibbonScratch& s = *ctx.scratch;
+    s.points.clear();
+    s.widths.clear();
+    s.colors.clear();
+    return build(s);
 }
 
 } // namespace
@@ -54,19 +69,19 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
 }
 
 std::uint32_t LineRenderer::BuildGeometry(const BillboardContext& ctx, std::vector<DynamicVertex>& out) const {
-    std::vector<glm::vec3> pts = positions;
-    if (!useWorldSpace)
-        for (glm::vec3& p : pts) p = transform()->TransformPoint(p);
-    if (loop && pts.size() > 2) pts.push_back(pts.front());
-    const std::size_t n = pts.size();
-    std::vector<float> widths(n);
-    std::vector<glm::vec4> colors(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        widths[i] = startWidth + (endWidth - startWidth) * t;
-        colors[i] = Tint(material, startColor + (endColor - startColor) * t);
-    }
-    return Ribbon(pts, widths, colors, ctx, out);
+    return WithScratch(ctx, [&](RibbonScratch& s) {
+        s.points.assign(positions.begin(), positions.end());
+        if (!useWorldSpace)
+            for (glm::vec3& p : s.points) p = transform()->TransformPoint(p);
+        if (loop && s.points.size() > 2) s.points.push_back(s.points.front());
+        const std::size_t n = s.points.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+            s.widths.push_back(startWidth + (endWidth - startWidth) * t);
+            s.colors.push_back(Tint(material, startColor + (endColor - startColor) * t));
+        }
+        return Ribbon(s, ctx, out);
+    });
 }
 
 void TrailRenderer::LateUpdate() {
@@ -79,19 +94,18 @@ void TrailRenderer::LateUpdate() {
 }
 
 std::uint32_t TrailRenderer::BuildGeometry(const BillboardContext& ctx, std::vector<DynamicVertex>& out) const {
-    // Newest point at the head (start width and colour), oldest at the tail.
-    std::vector<glm::vec3> pts;
-    std::vector<float> widths;
-    std::vector<glm::vec4> colors;
-    auto add = [&](const glm::vec3& p, double born) {
-        const float age = time > 0 ? static_cast<float>(std::clamp((now_ - born) / time, 0.0, 1.0)) : 1.0f;
-        pts.push_back(p);
-        widths.push_back(startWidth + (endWidth - startWidth) * age);
-        colors.push_back(Tint(material, startColor + (endColor - startColor) * age));
-    };
-    if (emitting && !points_.empty()) add(transform()->Position(), now_);
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->born);
-    return Ribbon(pts, widths, colors, ctx, out);
+    return WithScratch(ctx, [&](RibbonScratch& s) {
+        // Newest point at the head (start width and colour), oldest at the tail.
+        auto add = [&](const glm::vec3& p, double born) {
+            const float age = time > 0 ? static_cast<float>(std::clamp((now_ - born) / time, 0.0, 1.0)) : 1.0f;
+            s.points.push_back(p);
+            s.widths.push_back(startWidth + (endWidth - startWidth) * age);
+            s.colors.push_back(Tint(material, startColor + (endColor - startColor) * age));
+        };
+        if (emitting && !points_.empty()) add(transform()->Position(), now_);
+        for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->born);
+        return Ribbon(s, ctx, out);
+    });
 }
 
 template <class F>

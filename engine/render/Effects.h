@@ -14,11 +14,20 @@
 
 namespace engine {
 
+// Working space for building ribbons, kept by the frame builder from frame to frame
+// so that lines and trails allocate nothing once it has grown.
+struct RibbonScratch {
+    std::vector<glm::vec3> points, left, right;
+    std::vector<float> widths;
+    std::vector<glm::vec4> colors;
+};
+
 // What an effect needs to face the camera while it builds its triangles.
 struct BillboardContext {
     glm::vec3 eye{0.0f};
     glm::vec3 right{1.0f, 0.0f, 0.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
+    RibbonScratch* scratch = nullptr; // a ribbon builds in a scratch of its own without one
 };
 
 // A polyline drawn as a camera-facing ribbon, width and colour blended from start to end.

@@ -2,6 +2,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <span>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlesContext.h"
@@ -186,6 +189,62 @@ void SetCommon(GLuint p, const RenderFrame& f) {
     else glUniform2f(U(p, "uFog"), 0.0f, 0.0f);
 }
 
+// One vertex attribute of an interleaved buffer.
+struct Attribute {
+    GLuint location;
+    GLint components;
+    GLenum type;
+    GLboolean normalized;
+    std::size_t offset;
+};
+
+constexpr Attribute kMeshAttributes[] = {
+    {0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position)},
+    {1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal)},
+    {2, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv)},
+};
+// Per instance: the model matrix's four columns, then the colour.
+constexpr std::size_t kInstanceFloats = 20;
+constexpr Attribute kInstanceAttributes[] = {
+    {3, 4, GL_FLOAT, GL_FALSE, 0 * sizeof(float)},  {4, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float)},
+    {5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float)},  {6, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float)},
+    {7, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float)},
+};
+constexpr Attribute kDynamicAttributes[] = {
+    {0, 3, GL_FLOAT, GL_FALSE, offsetof(DynamicVertex, position)},
+    {1, 2, GL_FLOAT, GL_FALSE, offsetof(DynamicVertex, uv)},
+    {2, 4, GL_FLOAT, GL_FALSE, offsetof(DynamicVertex, color)},
+};
+constexpr Attribute k2DAttributes[] = {
+    {0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, x)},
+    {1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex2D, u)},
+    {2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex2D, rgba)},
+};
+
+// Points the attributes at the bound array buffer, starting base bytes in.
+void PointAttributes(std::span<const Attribute> attributes, GLsizei stride, std::uintptr_t base = 0) {
+    for (const Attribute& a : attributes)
+        glVertexAttribPointer(a.location, a.components, a.type, a.normalized, stride,
+                              reinterpret_cast<void*>(base + a.offset));
+}
+
+// Enables locations [0, count) as per-vertex (or, from firstInstanced on, per-instance)
+// attributes and disables the ones above, so one pass never reads another's state.
+void UseAttributes(GLuint count, GLuint firstInstanced = 8) {
+    for (GLuint a = 0; a < 8; ++a) {
+        if (a < count) glEnableVertexAttribArray(a);
+        else glDisableVertexAttribArray(a);
+        glVertexAttribDivisor(a, a >= firstInstanced && a < count ? 1 : 0);
+    }
+}
+
+void FreeMesh(GlesBackend::GpuMesh& g) {
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+}
+
+void FreeTexture(GlesBackend::GpuTexture& g) { glDeleteTextures(1, &g.id); }
+
 void SetBlend(bool on) {
     if (on) {
         glEnable(GL_BLEND);
@@ -201,11 +260,8 @@ GlesBackend::GlesBackend() = default;
 
 GlesBackend::~GlesBackend() {
     // The context may already be gone at exit; deleting names of a dead context is harmless.
-    for (auto& [mesh, g] : meshes_) {
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
-    for (auto& [tex, g] : textures_) glDeleteTextures(1, &g.id);
+    meshes_.Clear(FreeMesh);
+    textures_.Clear(FreeTexture);
     const GLuint buffers[] = {instanceVbo_, dynVbo_, uiVbo_, uiIbo_};
     for (GLuint b : buffers)
         if (b != 0) glDeleteBuffers(1, &b);
@@ -237,7 +293,7 @@ bool GlesBackend::Init(std::string* error) {
 }
 
 const GlesBackend::GpuMesh& GlesBackend::Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes_[&mesh];
+    GpuMesh& g = meshes_[mesh.gpuId];
     if (g.vbo != 0 && g.version == mesh.version && g.indexCount == static_cast<int>(mesh.indices.size())) return g;
     if (g.vbo == 0) {
         glGenBuffers(1, &g.vbo);
@@ -258,7 +314,7 @@ unsigned GlesBackend::Texture(const Texture2D* tex) {
     if (tex == nullptr || tex->width <= 0 || tex->height <= 0 ||
         tex->rgba.size() < static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
         return white_;
-    GpuTexture& g = textures_[tex];
+    GpuTexture& g = textures_[tex->gpuId];
     if (g.id != 0 && g.version == tex->version) return g.id;
     if (g.id == 0) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -285,12 +341,8 @@ void GlesBackend::DrawGradient(const RenderFrame& f) {
     glUniform1i(U(dynProgram_, "uKind"), 2);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    UseAttributes(3);
+    PointAttributes(kDynamicAttributes, sizeof(DynamicVertex));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     SetBlend(false);
@@ -309,31 +361,23 @@ void GlesBackend::DrawMeshes(const RenderFrame& f, bool transparent) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     SetBlend(transparent);
-    for (GLuint a = 0; a < 8; ++a) glEnableVertexAttribArray(a);
-    for (GLuint a = 3; a < 8; ++a) glVertexAttribDivisor(a, 1);
-    constexpr GLsizei kStride = 20 * sizeof(float);
+    UseAttributes(8, 3);
+    constexpr auto kStride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
     for (const DrawBatch& b : f.batches) {
         if (b.transparent != transparent) continue;
         const DrawItem& head = f.items[b.first];
         const GpuMesh& g = Upload(*head.mesh);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        PointAttributes(kMeshAttributes, sizeof(MeshVertex));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const auto base = static_cast<std::uintptr_t>(b.first) * kStride;
-        for (GLuint a = 0; a < 5; ++a)
-            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+        PointAttributes(kInstanceAttributes, kStride, std::uintptr_t{b.first} * kInstanceFloats * sizeof(float));
         glUniform1i(shaderLoc, static_cast<int>(head.shader));
         const glm::vec4 c2 = head.material != nullptr ? head.material->GetColor("_Color2") : glm::vec4(1.0f);
         glUniform4fv(color2Loc, 1, glm::value_ptr(c2));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     }
-    for (GLuint a = 3; a < 8; ++a) {
-        glVertexAttribDivisor(a, 0);
-        glDisableVertexAttribArray(a);
-    }
+    UseAttributes(3);
 }
 
 void GlesBackend::DrawDynamic(const RenderFrame& f) {
@@ -343,9 +387,8 @@ void GlesBackend::DrawDynamic(const RenderFrame& f) {
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.dynamicVertices.size() * sizeof(DynamicVertex)),
                  f.dynamicVertices.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    UseAttributes(3);
+    PointAttributes(kDynamicAttributes, sizeof(DynamicVertex));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     SetBlend(true);
@@ -379,14 +422,8 @@ void GlesBackend::Draw2D(const RenderFrame& f, const std::vector<const DrawList2
                      GL_STREAM_DRAW);
         // The mesh passes may not have run this frame (a screen with no camera), so the
         // 2D pass sets up its own attribute state.
-        for (GLuint a = 0; a < 3; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 0);
-        }
-        for (GLuint a = 3; a < 8; ++a) glDisableVertexAttribArray(a);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, rgba)));
+        UseAttributes(3);
+        PointAttributes(k2DAttributes, sizeof(Vertex2D));
         for (const Batch2D& b : l->batches) {
             if (b.indexCount == 0) continue;
             glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
@@ -402,6 +439,8 @@ void GlesBackend::Draw2D(const RenderFrame& f, const std::vector<const DrawList2
 }
 
 FrameStats GlesBackend::Submit(const RenderFrame& f) {
+    meshes_.Collect(FreeMesh);
+    textures_.Collect(FreeTexture);
     if (f.width <= 0 || f.height <= 0) return {};
     if (target_ != nullptr) {
         target_->Resize(f.width, f.height);
@@ -419,9 +458,9 @@ FrameStats GlesBackend::Submit(const RenderFrame& f) {
     if (f.hasCamera) {
         if (f.gradient) DrawGradient(f);
         // All instances of the frame go up in one buffer; batches point into it.
-        instanceData_.resize(f.items.size() * 20);
+        instanceData_.resize(f.items.size() * kInstanceFloats);
         for (std::size_t i = 0; i < f.items.size(); ++i) {
-            float* d = instanceData_.data() + i * 20;
+            float* d = instanceData_.data() + i * kInstanceFloats;
             const float* m = glm::value_ptr(f.items[i].model);
             std::copy(m, m + 16, d);
             const glm::vec4& c = f.items[i].color;

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/render/GpuResource.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -24,7 +24,12 @@ public:
     void SetTarget(OffscreenTarget* target) { target_ = target; }
     FrameStats Submit(const RenderFrame& frame) override;
 
-private:
+    // Meshes and textures with a GPU copy. Copies of destroyed ones are freed at the
+    // start of the next Submit.
+    std::size_t CachedMeshes() const { return meshes_.Size(); }
+    std::size_t CachedTextures() const { return textures_.Size(); }
+
+    // What the caches hold.
     struct GpuMesh {
         unsigned vbo = 0, ibo = 0;
         int indexCount = 0;
@@ -34,6 +39,8 @@ private:
         unsigned id = 0;
         std::uint32_t version = 0;
     };
+
+private:
     const GpuMesh& Upload(const Mesh& mesh);
     unsigned Texture(const Texture2D* tex);
     void DrawGradient(const RenderFrame& f);
@@ -44,8 +51,9 @@ private:
     OffscreenTarget* target_ = nullptr;
     unsigned meshProgram_ = 0, dynProgram_ = 0, uiProgram_ = 0;
     unsigned vao_ = 0, instanceVbo_ = 0, dynVbo_ = 0, uiVbo_ = 0, uiIbo_ = 0, white_ = 0;
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    std::unordered_map<const Texture2D*, GpuTexture> textures_;
+
+    GpuCache<GpuMesh> meshes_;
+    GpuCache<GpuTexture> textures_;
     std::vector<float> instanceData_;
 };
 

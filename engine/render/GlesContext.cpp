@@ -25,26 +25,32 @@ std::string EglError(const char* what) {
     return buf;
 }
 
+} // namespace
+
 // Under the leak checker only. Mesa loads its GL driver (dri/*_dri.so) at
 // eglInitialize and unloads it at eglTerminate, and the driver keeps some heap
 // blocks in its own statics. Once it is unmapped, LeakSanitizer can no longer
 // see those statics and reports the blocks as leaked from "<unknown module>",
 // which no suppression can name. Keeping the driver mapped until exit lets the
-// checker find them reachable, while every leak of ours is still reported.
+// checker find them reachable, while every leak of ours is still reported. SDL
+// loads EGL and the GLES library itself and drops them at SDL_Quit, so those are
+// kept as well.
 void KeepGlDriverMappedForLeakCheck() {
 #if defined(__SANITIZE_ADDRESS__)
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name != nullptr && std::strstr(name, "/dri/") != nullptr)
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); // already loaded: only pins it
+            if (name == nullptr) return 0;
+            for (const char* part : {"/dri/", "libEGL", "libGLES", "libgallium", "libglapi"})
+                if (std::strstr(name, part) != nullptr) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); // already loaded: only pins it
+                    break;
+                }
             return 0;
         },
         nullptr);
 #endif
 }
-
-} // namespace
 
 GlesContext::~GlesContext() {
     auto dpy = static_cast<EGLDisplay>(display_);
@@ -209,6 +215,19 @@ std::vector<std::uint8_t> OffscreenTarget::ReadPixels() const {
         std::memcpy(b, tmp.data(), row);
     }
     return pixels;
+}
+
+bool CurrentSurfaceSize(int* width, int* height) {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint w = 0, h = 0;
+    if (eglQuerySurface(display, surface, EGL_WIDTH, &w) != EGL_TRUE ||
+        eglQuerySurface(display, surface, EGL_HEIGHT, &h) != EGL_TRUE || w <= 0 || h <= 0)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error) {

@@ -57,6 +57,18 @@ private:
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
 };
 
+// The size in pixels of the surface the current context draws to, as EGL sees it.
+// A window's surface is what the frame must match: the window system's bookkeeping
+// can run ahead of it (an X server without a window manager grants no full screen,
+// yet SDL records the display's size). False when the current context is not EGL's
+// or draws to no surface.
+bool CurrentSurfaceSize(int* width, int* height);
+
+// Keeps the GL driver libraries loaded until exit in sanitizer builds, so that the
+// leak checker can still see the driver's own statics; nothing elsewhere. Call it
+// once a context exists (a headless context calls it itself).
+void KeepGlDriverMappedForLeakCheck();
+
 // Writes RGBA8 pixels (rows top first) as a PNG; false and *error on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error);
 

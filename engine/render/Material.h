@@ -1,13 +1,40 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/World.h"
 
 namespace engine {
+
+// Named colours, looked up without building a string: a material or a block holds
+// one to three of them and the renderer asks for its colour every frame.
+class ColorProperties {
+public:
+    using Entry = std::pair<std::string, glm::vec4>;
+
+    void Set(std::string_view property, const glm::vec4& rgba) {
+        if (glm::vec4* c = Find(property)) *c = rgba;
+        else entries_.emplace_back(std::string(property), rgba);
+    }
+    const glm::vec4* Find(std::string_view property) const {
+        for (const Entry& e : entries_)
+            if (e.first == property) return &e.second;
+        return nullptr;
+    }
+    glm::vec4* Find(std::string_view property) {
+        return const_cast<glm::vec4*>(static_cast<const ColorProperties*>(this)->Find(property));
+    }
+    bool Empty() const { return entries_.empty(); }
+    void Clear() { entries_.clear(); }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
 
 // A shared material: a name and named colour properties ("_Color", "_Color2",
 // "_BaseColor"). Every renderer that uses it sees a change at once; per-renderer
@@ -31,35 +58,35 @@ public:
     // Lower queues draw first within their pass.
     int renderQueue = 0;
 
-    void SetColor(std::string_view property, const glm::vec4& rgba) { colors_[std::string(property)] = rgba; }
+    void SetColor(std::string_view property, const glm::vec4& rgba) { colors_.Set(property, rgba); }
     // White when the material has no such property, as an untextured shader would show.
     glm::vec4 GetColor(std::string_view property = "_Color") const {
-        auto it = colors_.find(std::string(property));
-        return it != colors_.end() ? it->second : glm::vec4(1.0f);
+        const glm::vec4* c = colors_.Find(property);
+        return c != nullptr ? *c : glm::vec4(1.0f);
     }
-    bool HasColor(std::string_view property) const { return colors_.count(std::string(property)) != 0; }
-    const std::unordered_map<std::string, glm::vec4>& Colors() const { return colors_; }
+    bool HasColor(std::string_view property) const { return colors_.Find(property) != nullptr; }
+    const ColorProperties& Colors() const { return colors_; }
 
 private:
-    std::unordered_map<std::string, glm::vec4> colors_;
+    ColorProperties colors_;
 };
 
 // Per-renderer overrides of material colours, so a hundred blocks can share one
 // material (and one batch) and still fade one by one.
 class MaterialPropertyBlock {
 public:
-    void SetColor(std::string_view property, const glm::vec4& rgba) { colors_[std::string(property)] = rgba; }
-    bool HasColor(std::string_view property) const { return colors_.count(std::string(property)) != 0; }
+    void SetColor(std::string_view property, const glm::vec4& rgba) { colors_.Set(property, rgba); }
+    bool HasColor(std::string_view property) const { return colors_.Find(property) != nullptr; }
     glm::vec4 GetColor(std::string_view property) const {
-        auto it = colors_.find(std::string(property));
-        return it != colors_.end() ? it->second : glm::vec4(1.0f);
+        const glm::vec4* c = colors_.Find(property);
+        return c != nullptr ? *c : glm::vec4(1.0f);
     }
-    bool IsEmpty() const { return colors_.empty(); }
-    void Clear() { colors_.clear(); }
-    const std::unordered_map<std::string, glm::vec4>& Colors() const { return colors_; }
+    bool IsEmpty() const { return colors_.Empty(); }
+    void Clear() { colors_.Clear(); }
+    const ColorProperties& Colors() const { return colors_; }
 
 private:
-    std::unordered_map<std::string, glm::vec4> colors_;
+    ColorProperties colors_;
 };
 
 // The colour a renderer shows for one property: the block wins over the material.

@@ -7,6 +7,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/GpuResource.h"
+
 namespace engine {
 
 struct MeshVertex {
@@ -18,13 +20,14 @@ struct MeshVertex {
 enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Cone, Quad, Plane, Gem };
 
 // Triangle geometry shared by renderers. A backend uploads it on first use and again
-// whenever version changes.
+// whenever version changes, and frees its copy when the mesh is destroyed.
 class Mesh {
 public:
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::uint32_t version = 1;
+    GpuResourceId gpuId;
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 

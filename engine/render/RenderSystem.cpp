@@ -4,7 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <tuple>
+#include <functional>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
@@ -19,7 +20,24 @@
 namespace engine {
 
 void RenderFrame::Clear() {
+    // Every setting back to its default, every list emptied but kept at its size.
+    auto items_ = std::move(items);
+    auto batches_ = std::move(batches);
+    auto dynamicVertices_ = std::move(dynamicVertices);
+    auto dynamicBatches_ = std::move(dynamicBatches);
+    auto worldLists_ = std::move(worldLists);
+    auto overlayLists_ = std::move(overlayLists);
     *this = RenderFrame{};
+    auto keep = [](auto& into, auto& from) {
+        from.clear();
+        into = std::move(from);
+    };
+    keep(items, items_);
+    keep(batches, batches_);
+    keep(dynamicVertices, dynamicVertices_);
+    keep(dynamicBatches, dynamicBatches_);
+    keep(worldLists, worldLists_);
+    keep(overlayLists, overlayLists_);
 }
 
 FrameStats CountFrame(const RenderFrame& f) {
@@ -63,7 +81,8 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return true;
 }
 
-void AddMesh(RenderFrame& out, const std::array<glm::vec4, 6>& planes, const Renderer& r, const Mesh* mesh) {
+void AddMesh(const RenderFrame& frame, std::vector<DrawItem>& out, const std::array<glm::vec4, 6>& planes,
+             const Renderer& r, const Mesh* mesh) {
     if (mesh == nullptr || mesh->indices.empty()) return;
     const glm::mat4& model = r.transform()->LocalToWorld();
     const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
@@ -83,8 +102,15 @@ void AddMesh(RenderFrame& out, const std::array<glm::vec4, 6>& planes, const Ren
     }
     if (item.color.a < 0.999f) item.transparent = true;
     if (item.color.a <= 0.0f) return; // fully faded out: nothing to see
-    item.viewDepth = glm::dot(centre - out.eye, out.cameraForward);
-    out.items.push_back(item);
+    item.viewDepth = glm::dot(centre - frame.eye, frame.cameraForward);
+    out.push_back(item);
+}
+
+// Stable and allocation-free for the handful of 2D lists a frame has.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
 }
 
 } // namespace
@@ -92,7 +118,12 @@ void AddMesh(RenderFrame& out, const std::array<glm::vec4, 6>& planes, const Ren
 RenderSystem::RenderSystem() : null_(std::make_unique<NullBackend>()) {}
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::BuildFrame(const World& world, const Camera* camera, int width, int height, RenderFrame& out) {
+void RenderSystem::BuildFrame(World& world, const Camera* camera, int width, int height, RenderFrame& out) {
+    FrameBuilder builder;
+    builder.Build(world, camera, width, height, out);
+}
+
+void FrameBuilder::Build(World& world, const Camera* camera, int width, int height, RenderFrame& out) {
     out.Clear();
     out.width = width;
     out.height = height;
@@ -106,8 +137,8 @@ void RenderSystem::BuildFrame(const World& world, const Camera* camera, int widt
         for (const DrawList2D* l : q->Lists())
             if (l->worldSpace ? camera != nullptr : true) (l->worldSpace ? out.worldLists : out.overlayLists).push_back(l);
         auto bySort = [](const DrawList2D* a, const DrawList2D* b) { return a->sortOrder < b->sortOrder; };
-        std::stable_sort(out.worldLists.begin(), out.worldLists.end(), bySort);
-        std::stable_sort(out.overlayLists.begin(), out.overlayLists.end(), bySort);
+        InsertionSort(out.worldLists, bySort);
+        InsertionSort(out.overlayLists, bySort);
     }
     if (camera == nullptr) return;
 
@@ -125,15 +156,14 @@ void RenderSystem::BuildFrame(const World& world, const Camera* camera, int widt
     out.clearColor = camera->clearColor;
     out.backgroundColor = camera->backgroundColor;
 
-    for (const GradientBackground* g : world.FindObjectsOfType<GradientBackground>()) {
-        if (!g->IsActiveAndEnabled()) continue;
+    // The first sky and the first light (in creation order) win.
+    for (const GradientBackground* g : world.Enabled<GradientBackground>()) {
         out.gradient = true;
         out.gradientTop = g->Top();
         out.gradientBottom = g->Bottom();
         break;
     }
-    for (const Light* l : world.FindObjectsOfType<Light>()) {
-        if (!l->IsActiveAndEnabled()) continue;
+    for (const Light* l : world.Enabled<Light>()) {
         out.lightDirection = l->transform()->Forward();
         out.lightColor = l->color * l->intensity;
         break;
@@ -141,19 +171,12 @@ void RenderSystem::BuildFrame(const World& world, const Camera* camera, int widt
     out.lightDirection = glm::normalize(out.lightDirection);
 
     const auto planes = FrustumPlanes(out.projection * out.view);
-    for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
-        if (r->Enabled()) AddMesh(out, planes, *r, r->mesh.get());
-    for (const SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>())
-        if (r->Enabled()) AddMesh(out, planes, *r, r->sharedMesh.get());
+    gathered_.clear();
+    for (const MeshRenderer* r : world.Enabled<MeshRenderer>()) AddMesh(out, gathered_, planes, *r, r->mesh.get());
+    for (const SkinnedMeshRenderer* r : world.Enabled<SkinnedMeshRenderer>())
+        AddMesh(out, gathered_, planes, *r, r->sharedMesh.get());
+    SortItems(out);
 
-    // Opaque first, grouped so that equal mesh + material + shading share one
-    // instanced call; then transparent from far to near.
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.transparent != b.transparent) return !a.transparent;
-        if (a.transparent) return a.viewDepth > b.viewDepth;
-        const int qa = a.material ? a.material->renderQueue : 0, qb = b.material ? b.material->renderQueue : 0;
-        return std::tie(qa, a.mesh, a.material, a.shader) < std::tie(qb, b.mesh, b.material, b.shader);
-    });
     for (std::uint32_t i = 0; i < out.items.size(); ++i) {
         const DrawItem& it = out.items[i];
         if (!out.batches.empty()) {
@@ -168,7 +191,7 @@ void RenderSystem::BuildFrame(const World& world, const Camera* camera, int widt
         out.batches.push_back({i, 1, it.transparent});
     }
 
-    BillboardContext ctx{out.eye, out.cameraRight, out.cameraUp};
+    const BillboardContext ctx{out.eye, out.cameraRight, out.cameraUp, &ribbons_};
     auto addDynamic = [&](const Component& c, DynamicKind kind, auto&& build) {
         const auto first = static_cast<std::uint32_t>(out.dynamicVertices.size());
         const std::uint32_t n = build();
@@ -178,22 +201,49 @@ void RenderSystem::BuildFrame(const World& world, const Camera* camera, int widt
         centre /= static_cast<float>(n);
         out.dynamicBatches.push_back({first, n, kind, c.GetObject(), glm::dot(centre - out.eye, out.cameraForward)});
     };
-    for (const LineRenderer* l : world.FindObjectsOfType<LineRenderer>())
-        if (l->Enabled()) addDynamic(*l, DynamicKind::Ribbon, [&] { return l->BuildGeometry(ctx, out.dynamicVertices); });
-    for (const TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>())
-        if (t->Enabled()) addDynamic(*t, DynamicKind::Ribbon, [&] { return t->BuildGeometry(ctx, out.dynamicVertices); });
-    for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
-        if (p->Enabled()) addDynamic(*p, DynamicKind::Particles, [&] { return p->BuildGeometry(ctx, out.dynamicVertices); });
-    std::stable_sort(out.dynamicBatches.begin(), out.dynamicBatches.end(),
-                     [](const DynamicBatch& a, const DynamicBatch& b) { return a.viewDepth > b.viewDepth; });
+    for (const LineRenderer* l : world.Enabled<LineRenderer>())
+        addDynamic(*l, DynamicKind::Ribbon, [&] { return l->BuildGeometry(ctx, out.dynamicVertices); });
+    for (const TrailRenderer* t : world.Enabled<TrailRenderer>())
+        addDynamic(*t, DynamicKind::Ribbon, [&] { return t->BuildGeometry(ctx, out.dynamicVertices); });
+    for (const ParticleSystem* p : world.Enabled<ParticleSystem>())
+        addDynamic(*p, DynamicKind::Particles, [&] { return p->BuildGeometry(ctx, out.dynamicVertices); });
+    // Back to front; firstVertex follows gathering order, so ties keep it.
+    std::sort(out.dynamicBatches.begin(), out.dynamicBatches.end(), [](const DynamicBatch& a, const DynamicBatch& b) {
+        if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+        return a.firstVertex < b.firstVertex;
+    });
+}
 
+// Opaque first, grouped so that equal queue + mesh + material + shading share one
+// instanced call; then transparent from far to near. Sorting small keys and copying
+// each item once is cheaper than moving the items about.
+void FrameBuilder::SortItems(RenderFrame& out) {
+    keys_.clear();
+    for (std::uint32_t i = 0; i < gathered_.size(); ++i) {
+        const DrawItem& it = gathered_[i];
+        keys_.push_back({it.material ? it.material->renderQueue : 0, it.mesh, it.material, it.shader, it.viewDepth,
+                         it.transparent, i});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.transparent) {
+            if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+            return a.index < b.index;
+        }
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.shader != b.shader) return a.shader < b.shader;
+        return a.index < b.index;
+    });
+    for (const SortKey& k : keys_) out.items.push_back(gathered_[k.index]);
 }
 
 void RenderSystem::Render() {
     World* world = World::Current();
     if (world == nullptr) return;
     const auto start = std::chrono::steady_clock::now();
-    BuildFrame(*world, Camera::Main(), Screen::Width(), Screen::Height(), frame_);
+    builder_.Build(*world, Camera::Main(), Screen::Width(), Screen::Height(), frame_);
     stats_ = Backend().Submit(frame_);
     stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++totals_.frames;

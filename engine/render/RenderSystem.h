@@ -1,13 +1,41 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/Effects.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
 
 class Camera;
+
+// Turns the world into a RenderFrame. It keeps its working lists (and the frame's
+// own, which it clears but never frees) from one frame to the next, so that a frame
+// like the last one allocates nothing.
+class FrameBuilder {
+public:
+    void Build(World& world, const Camera* camera, int width, int height, RenderFrame& out);
+
+private:
+    // What the opaque pass sorts by, small enough to sort in place of the items.
+    struct SortKey {
+        int queue;
+        const Mesh* mesh;
+        const Material* material;
+        Material::Shader shader;
+        float viewDepth;
+        bool transparent;
+        std::uint32_t index; // gathering order: ties keep it
+    };
+    void SortItems(RenderFrame& out);
+
+    std::vector<DrawItem> gathered_;
+    std::vector<SortKey> keys_;
+    RibbonScratch ribbons_;
+};
 
 // Running totals over the frames drawn since the last reset.
 struct RenderTotals {
@@ -36,7 +64,7 @@ public:
     NullBackend& Null() { return *null_; }
 
     // Builds the frame for a width x height target without drawing it.
-    static void BuildFrame(const World& world, const Camera* camera, int width, int height, RenderFrame& out);
+    static void BuildFrame(World& world, const Camera* camera, int width, int height, RenderFrame& out);
 
     const RenderFrame& LastFrame() const { return frame_; }
     const FrameStats& LastStats() const { return stats_; }
@@ -46,6 +74,7 @@ public:
 private:
     std::unique_ptr<NullBackend> null_;
     RenderBackend* backend_ = nullptr;
+    FrameBuilder builder_;
     RenderFrame frame_;
     FrameStats stats_;
     RenderTotals totals_;

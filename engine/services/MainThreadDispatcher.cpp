@@ -1,6 +1,8 @@
 #include "engine/services/MainThreadDispatcher.h"
 
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -10,6 +12,10 @@ namespace {
 
 struct Pending {
     std::function<void()> fn;
+    double delay = 0;
+    // Set when the post is stamped with the main thread's clock: at once for a post
+    // made on the main thread, at the first drain that sees it for any other.
+    bool stamped = false;
     int postedFrame = 0;
     double dueTime = 0; // unscaled time
 };
@@ -17,12 +23,16 @@ struct Pending {
 struct Queue {
     std::mutex mutex;
     std::vector<Pending> items;
+    // The thread that drains; only it may read the game clock.
+    std::optional<std::thread::id> mainThread;
 };
 
 Queue& TheQueue() {
     static Queue q;
     return q;
 }
+
+double NonNegative(double seconds) { return seconds > 0 ? seconds : 0; } // NaN too
 
 } // namespace
 
@@ -31,12 +41,23 @@ void MainThreadDispatcher::Post(std::function<void()> fn) { PostDelayed(0, std::
 void MainThreadDispatcher::PostDelayed(double seconds, std::function<void()> fn) {
     if (!fn) return;
     Queue& q = TheQueue();
-    // Time is read under the lock only as plain values; a worker thread may post while
-    // the main thread advances the frame, and a frame early or late makes no difference.
-    const int frame = Time::FrameCount();
-    const double due = Time::UnscaledTimeExact() + (seconds > 0 ? seconds : 0);
+    Pending p{std::move(fn), NonNegative(seconds)};
     std::lock_guard lock(q.mutex);
-    q.items.push_back(Pending{std::move(fn), frame, due});
+    // The game clock is plain data that the main thread writes while it steps, so a
+    // worker never reads it: its post is stamped by the drain that first sees it, and
+    // its delay counts from there.
+    if (q.mainThread == std::this_thread::get_id()) {
+        p.stamped = true;
+        p.postedFrame = Time::FrameCount();
+        p.dueTime = Time::UnscaledTimeExact() + p.delay;
+    }
+    q.items.push_back(std::move(p));
+}
+
+void MainThreadDispatcher::AdoptCallingThread() {
+    Queue& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    q.mainThread = std::this_thread::get_id();
 }
 
 void MainThreadDispatcher::RunPending() {
@@ -46,7 +67,14 @@ void MainThreadDispatcher::RunPending() {
     std::vector<std::function<void()>> due;
     {
         std::lock_guard lock(q.mutex);
+        q.mainThread = std::this_thread::get_id();
         for (auto it = q.items.begin(); it != q.items.end();) {
+            if (!it->stamped) {
+                // A worker's post: nothing of this frame started it, so it may run now.
+                it->stamped = true;
+                it->postedFrame = frame - 1;
+                it->dueTime = now + it->delay;
+            }
             if (it->postedFrame < frame && it->dueTime <= now + 1e-9) {
                 due.push_back(std::move(it->fn));
                 it = q.items.erase(it);

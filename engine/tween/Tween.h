@@ -17,12 +17,16 @@
 //
 //     Sequence s = Tweens::NewSequence();
 //     s.Append(Tweens::Scale(t, 1.2f, 0.2f))                // 0.0 .. 0.2
-//      .Insert(0.1f, Tweens::Fade(material, "_Color", 0, 0.5f))
+//      .Insert(0.1f, RenderTweens::Fade(material, "_Color", 0, 0.5f))
 //      .AppendInterval(0.5f)
 //      .AppendCallback([this] { Done(); });                 // at 0.7 s
 //
 //     Tweens::DelayedCall(5.0f, [this] { ShowPanel(); });   // real time by default
 //     Tweens::Kill(transform(), /*complete=*/true);          // every tween on it, jumped to the end
+//
+// Shortcuts for a module's own types live in that module: transforms here,
+// materials in RenderTweens (engine/render), cameras and fog in CameraTweens
+// (engine/camera), widgets in UITweens (engine/ui).
 //
 // Rules the game relies on:
 // - The default easing is OutQuad. Shakes and punches default to Linear.
@@ -35,7 +39,13 @@
 //   components' Update and the routines; SetUpdate(true) makes them follow real time
 //   (they run at time scale 0); UpdateType::Fixed advances them by the fixed step
 //   in every physics step.
-// - Callbacks may create, kill and complete tweens, the running one included.
+// - Callbacks (of tweens, sequences and their steps) may create, kill, complete or
+//   restart any tween or sequence, the running one included, and may destroy any
+//   target. The system's walk follows the engine's list rule (engine/core/SlotList.h):
+//   what is killed is skipped for the rest of the walk, what is created (or let go
+//   by a killed sequence) is first moved by the next walk, every other tween moves
+//   once. A callback that destroys its own tween's target ends that tween there,
+//   silently: no later callback of it runs and nothing touches the dead object.
 // - Killing a sequence drops its steps not yet reached; tweens that its earlier
 //   steps started keep running on their own to their end. Complete() runs every
 //   remaining step in order (callbacks included) before it returns. Kill(true)
@@ -53,7 +63,6 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -69,8 +78,6 @@
 namespace engine {
 
 class Transform;
-class Material;
-class Camera;
 
 // A handle to a tween or a sequence. Cheap to copy; empty or stale handles are safe
 // to use and do nothing.
@@ -460,13 +467,6 @@ public:
                                float elasticity = 1.0f);
     static Tween PunchScale(Transform* t, const glm::vec3& punch, float duration, int vibrato = 10,
                             float elasticity = 1.0f);
-
-    // --- Materials, camera, fog --------------------------------------------------------------
-    static Tweener<glm::vec4> Color(Material* m, std::string_view property, const glm::vec4& to, float duration);
-    static Tweener<float> Fade(Material* m, std::string_view property, float alphaTo, float duration);
-    static Tweener<glm::vec4> BackgroundColor(Camera* camera, const glm::vec4& to, float duration);
-    static Tweener<float> FogStartDistance(float to, float duration);
-    static Tweener<float> FogEndDistance(float to, float duration);
 
     // --- Control by target and globally -------------------------------------------------------
     // Every tween and sequence whose target is `target` (nested ones are left to their

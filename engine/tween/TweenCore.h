@@ -81,6 +81,7 @@ struct Core {
     Kind kind = Kind::Tweener;
     bool alive = false;
     bool listed = false;      // has an entry in the system's running list
+    std::uint64_t joined = 0; // the system's join count when it last became a top-level tween
     bool inGraveyard = false; // killed, waiting to go back to the pool
     bool playing = true;
     bool started = false;     // past the delay once: OnStart sent

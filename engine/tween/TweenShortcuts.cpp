@@ -1,9 +1,6 @@
-// Shortcuts for the engine's own types, all built on the generic tweens.
-#include <string>
-
-#include "engine/camera/Camera.h"
+// Shortcuts for transforms, built on the generic tweens. Other modules keep the
+// shortcuts for their own types (RenderTweens, CameraTweens, UITweens).
 #include "engine/core/Transform.h"
-#include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -219,37 +216,6 @@ Tween Tweens::PunchScale(Transform* t, const glm::vec3& punch, float duration, i
     return Punch(
         t, [t] { return t->LocalScale(); }, [t](const glm::vec3& v) { t->SetLocalScale(v); }, duration, punch,
         vibrato, elasticity);
-}
-
-// --- Materials, camera, fog ----------------------------------------------------------
-
-Tweener<glm::vec4> Tweens::Color(Material* m, std::string_view property, const glm::vec4& to, float duration) {
-    return To(
-        m, [m, p = std::string(property)] { return m->GetColor(p); },
-        [m, p = std::string(property)](const glm::vec4& v) { m->SetColor(p, v); }, to, duration);
-}
-
-Tweener<float> Tweens::Fade(Material* m, std::string_view property, float alphaTo, float duration) {
-    return To(
-        m, [m, p = std::string(property)] { return m->GetColor(p).a; },
-        [m, p = std::string(property)](float a) {
-            glm::vec4 c = m->GetColor(p);
-            c.a = a;
-            m->SetColor(p, c);
-        },
-        alphaTo, duration);
-}
-
-Tweener<glm::vec4> Tweens::BackgroundColor(Camera* camera, const glm::vec4& to, float duration) {
-    return To(camera, &camera->backgroundColor, to, duration);
-}
-
-Tweener<float> Tweens::FogStartDistance(float to, float duration) {
-    return To(nullptr, &RenderSettings::fogStartDistance, to, duration);
-}
-
-Tweener<float> Tweens::FogEndDistance(float to, float duration) {
-    return To(nullptr, &RenderSettings::fogEndDistance, to, duration);
 }
 
 } // namespace engine

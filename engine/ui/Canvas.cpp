@@ -33,12 +33,7 @@ void Canvas::Awake() {
     World* w = GetWorld();
     w->GetSystem<InputSystem>();
     w->GetSystem<EventSystem>();
-    w->GetSystem<UISystem>();
-}
-
-void Canvas::OnEnable() { GetWorld()->GetSystem<UISystem>().Register(this); }
-void Canvas::OnDisable() {
-    if (auto* ui = GetWorld()->FindSystem<UISystem>()) ui->Unregister(this);
+    w->GetSystem<UISystem>().SetWorld(*w);
 }
 
 GroupState GroupStateOf(const Object* object) {

@@ -33,8 +33,6 @@ public:
     bool IsRootCanvas() const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // The canvas's pointer hit-tester: a canvas takes pointer events only while it has

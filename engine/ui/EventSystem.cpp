@@ -34,32 +34,35 @@ void Dispatch(PointerHandler& h, EventTriggerType k, PointerEventData& d) {
     }
 }
 
-std::vector<PointerHandler*> HandlersOn(Object* o, EventTriggerType kind) {
-    std::vector<PointerHandler*> out;
+// A handler, held so that the walk over an object's handlers can tell when an earlier
+// one has destroyed or disabled it.
+struct HeldHandler {
+    Ref<Component> component;
+    PointerHandler* handler;
+};
+
+bool HasHandler(const Object* o, EventTriggerType kind) {
+    if (o == nullptr || !o->ActiveInHierarchy()) return false;
+    for (const auto& c : o->Components())
+        if (c->Enabled())
+            if (const auto* h = dynamic_cast<const PointerHandler*>(c.get()); h != nullptr && h->HandlesEvent(kind)) return true;
+    return false;
+}
+
+// The handlers when the event starts: the walk follows the engine's list rule, so one
+// added by a handler gets the next event, one removed or disabled is skipped.
+std::vector<HeldHandler> HandlersOn(Object* o, EventTriggerType kind) {
+    std::vector<HeldHandler> out;
     if (o == nullptr || !o->ActiveInHierarchy()) return out;
     for (const auto& c : o->Components()) {
         if (!c->Enabled()) continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h != nullptr && h->HandlesEvent(kind)) out.push_back(h);
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h != nullptr && h->HandlesEvent(kind))
+            out.push_back(HeldHandler{Ref<Component>(c.get()), h});
     }
     return out;
 }
 
-EventSystem* gCurrent = nullptr;
-
 } // namespace
-
-EventSystem::EventSystem() {
-    world_ = World::Current();
-    gCurrent = this;
-    Input::ClickRouter() = [](Object& o) {
-        EventSystem* es = Current();
-        return es != nullptr && es->ScriptClick(o);
-    };
-}
-
-EventSystem::~EventSystem() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
 
 EventSystem* EventSystem::Current() {
     World* w = World::Current();
@@ -69,7 +72,7 @@ EventSystem* EventSystem::Current() {
 Object* EventSystem::GetEventHandler(Object* start, EventTriggerType kind) {
     for (Object* o = start; o != nullptr;
          o = o->transform()->Parent() != nullptr ? o->transform()->Parent()->GetObject() : nullptr)
-        if (!HandlersOn(o, kind).empty()) return o;
+        if (HasHandler(o, kind)) return o;
     return nullptr;
 }
 
@@ -78,12 +81,10 @@ bool EventSystem::Execute(Object* target, EventTriggerType kind, PointerEventDat
     const auto handlers = HandlersOn(target, kind);
     if (handlers.empty()) return false;
     if (!AlwaysDelivered(kind) && !GroupStateOf(target).interactable) return true;
-    // Each handler is looked up again, so one destroyed by an earlier one is skipped.
-    Ref<Object> keep(target);
-    for (PointerHandler* h : handlers) {
-        if (!keep) break;
-        if (auto* c = dynamic_cast<Component*>(h); c != nullptr && !c->IsActiveAndEnabled()) continue;
-        Dispatch(*h, kind, data);
+    for (const HeldHandler& h : handlers) {
+        const Component* c = h.component.Get();
+        if (c == nullptr || !c->IsActiveAndEnabled()) continue; // destroyed or switched off by an earlier one
+        Dispatch(*h.handler, kind, data);
     }
     return true;
 }

@@ -67,8 +67,6 @@ public:
 //     arrive, so no widget stays stuck pressed.
 class EventSystem : public WorldSystem {
 public:
-    EventSystem();
-    ~EventSystem() override;
     int Order() const override { return -50; } // after InputSystem
     void SampleInput() override;
 
@@ -107,7 +105,6 @@ private:
 
     std::map<int, Pointer> pointers_;
     Ref<Object> selected_;
-    World* world_ = nullptr;
 };
 
 } // namespace engine::ui

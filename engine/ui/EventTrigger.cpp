@@ -2,11 +2,20 @@
 
 namespace engine::ui {
 
+EventTrigger::Entry& EventTrigger::NewEntry(EventTriggerType kind) {
+    auto e = std::make_unique<Entry>();
+    e->eventID = kind;
+    return *entries_.Add(Boxed(std::move(e))).entry;
+}
+
 EventTrigger::Entry& EventTrigger::Add(EventTriggerType kind, std::function<void(PointerEventData&)> fn) {
-    Entry& e = triggers.emplace_back();
-    e.eventID = kind;
+    Entry& e = NewEntry(kind);
     e.callback.AddListener(std::move(fn));
     return e;
+}
+
+void EventTrigger::Remove(const Entry& entry) {
+    entries_.RemoveIf([&](const Boxed& b) { return b.entry.get() == &entry; });
 }
 
 bool EventTrigger::HandlesEvent(EventTriggerType kind) const {
@@ -19,19 +28,16 @@ bool EventTrigger::HandlesEvent(EventTriggerType kind) const {
     case EventTriggerType::PointerDown:
     case EventTriggerType::PointerUp:
     case EventTriggerType::PointerClick: return true;
-    default:
-        for (const Entry& e : triggers)
-            if (e.eventID == kind) return true;
-        return false;
+    default: return entries_.AnyLive([&](const Boxed& b) { return b.entry->eventID == kind; });
     }
 }
 
-void EventTrigger::Execute(EventTriggerType kind, PointerEventData& d) {
-    // Entries appended by a callback run from the next event on. A callback that
-    // destroys this trigger (or its entry) ends the run: nothing of it is left to read.
-    const std::size_t count = triggers.size();
-    for (std::size_t i = 0; i < count && i < triggers.size(); ++i)
-        if (triggers[i].eventID == kind && !triggers[i].callback.Invoke(d)) return;
+bool EventTrigger::Execute(EventTriggerType kind, PointerEventData& d) {
+    // A callback that destroys this trigger ends the walk (the list reports it);
+    // one that destroys only its own entry's event ends that entry.
+    return entries_.ForEach([&](Boxed& b) {
+        if (b.entry->eventID == kind) b.entry->callback.Invoke(d);
+    });
 }
 
 } // namespace engine::ui

@@ -46,7 +46,12 @@ public:
     bool raycastTarget = true;
 
     bool WantsTicks() const override { return false; }
-    RectTransform* Rect() const { return RectOf(GetObject()); }
+    RectTransform* Rect() const {
+        // Asked several times a frame per widget: remember the answer while it lives.
+        if (RectTransform* r = rect_.Get(); r != nullptr && r->GetObject() == GetObject()) return r;
+        rect_ = RectOf(GetObject());
+        return rect_.Get();
+    }
 
     // Local-units geometry. pixelsPerUnit is the screen density where it is drawn,
     // for text rasterisation.
@@ -55,6 +60,9 @@ public:
     // The pressed/disabled tint of a selectable, kept apart from colour so that
     // colour tweens and state tints never fight.
     glm::vec4 stateTint{1.0f};
+
+private:
+    mutable Ref<RectTransform> rect_; // a cache of Rect(); no caller sees it
 };
 
 } // namespace engine::ui

@@ -10,8 +10,9 @@ namespace engine::ui {
 
 namespace {
 
-std::vector<RectTransform*> ActiveChildren(const RectTransform& self) {
-    std::vector<RectTransform*> out;
+// Fills out (kept by the group between frames, so a warm layout does not allocate).
+std::vector<RectTransform*>& ActiveChildren(const RectTransform& self, std::vector<RectTransform*>& out) {
+    out.clear();
     for (Transform* t : self.transform()->Children())
         if (t->GetObject()->ActiveSelf())
             if (RectTransform* r = RectOf(t->GetObject())) out.push_back(r);
@@ -38,7 +39,7 @@ void PlaceTopLeft(RectTransform& child, float x, float y, glm::vec2 size) {
 void GridLayoutGroup::ApplyLayout() {
     RectTransform* self = RectOf(GetObject());
     if (self == nullptr) return;
-    const auto children = ActiveChildren(*self);
+    const auto& children = ActiveChildren(*self, children_);
     if (children.empty()) return;
     const glm::vec2 size = self->Size();
     const float innerW = size.x - padding.left - padding.right;
@@ -67,7 +68,7 @@ void GridLayoutGroup::ApplyLayout() {
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, bool vertical) {
-    const auto children = ActiveChildren(self);
+    const auto& children = ActiveChildren(self, children_);
     if (children.empty()) return;
     const glm::vec2 size = self.Size();
     const glm::vec2 inner(size.x - padding.left - padding.right, size.y - padding.top - padding.bottom);
@@ -79,7 +80,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, bool vertical
     const float n = static_cast<float>(children.size());
     const float share = (inner[main] - spacing * (n - 1)) / n;
 
-    std::vector<glm::vec2> sizes;
+    std::vector<glm::vec2>& sizes = sizes_;
+    sizes.clear();
     float total = 0;
     for (RectTransform* c : children) {
         glm::vec2 s = c->Size();

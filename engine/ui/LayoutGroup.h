@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,9 @@ public:
 
     bool WantsTicks() const override { return false; }
     void ApplyLayout() override;
+
+private:
+    std::vector<RectTransform*> children_; // scratch of ApplyLayout, kept between frames
 };
 
 // Places the active children in a row (or a column), each at its own size unless
@@ -41,6 +46,11 @@ public:
 
 protected:
     void Arrange(RectTransform& self, bool vertical);
+
+private:
+    // Scratch of Arrange, kept between frames so a warm layout does not allocate.
+    std::vector<RectTransform*> children_;
+    std::vector<glm::vec2> sizes_;
 };
 
 class HorizontalLayoutGroup : public Behaviour<HorizontalLayoutGroup>, public HorizontalOrVerticalLayoutGroup {

@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Object.h"
 
 namespace engine::ui {
@@ -38,27 +41,28 @@ glm::vec2 RectTransform::AnchorReference() const {
     return pr.Min() + pr.Size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 
-void RectTransform::Sync() const {
-    Transform* t = transform();
-    if (t == nullptr || driven_) return;
-    const glm::vec3 local = t->LocalPosition();
+RectTransform::Settled RectTransform::Settle() const {
+    const Transform* t = transform();
+    if (t == nullptr) return {glm::vec2(0.0f), anchored_};
+    const glm::vec2 xy(t->LocalPosition());
+    if (driven_) return {xy, anchored_};
     const glm::vec2 ref = AnchorReference();
-    const glm::vec2 xy(local.x, local.y);
-    if (xy != lastWritten_) {
-        // Someone placed the Transform itself: that placement is the truth.
-        anchored_ = xy - ref;
-        lastWritten_ = xy;
-        return;
-    }
-    const glm::vec2 want = ref + anchored_;
-    if (want != xy) t->SetLocalPosition(glm::vec3(want, local.z));
-    lastWritten_ = want;
+    // Someone placed the Transform itself: that placement is the truth.
+    if (xy != lastWritten_) return {xy, xy - ref};
+    return {ref + anchored_, anchored_};
 }
 
-glm::vec2 RectTransform::AnchoredPosition() const {
-    Sync();
-    return anchored_;
+void RectTransform::Sync() {
+    Transform* t = transform();
+    if (t == nullptr || driven_) return;
+    const Settled s = Settle();
+    const glm::vec3 local = t->LocalPosition();
+    if (s.local != glm::vec2(local)) t->SetLocalPosition(glm::vec3(s.local, local.z));
+    anchored_ = s.anchored;
+    lastWritten_ = s.local;
 }
+
+glm::vec2 RectTransform::AnchoredPosition() const { return Settle().anchored; }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Sync();
@@ -66,7 +70,9 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Transform* t = transform();
     if (t == nullptr) return;
     const glm::vec2 want = AnchorReference() + v;
-    t->SetLocalPosition(glm::vec3(want, t->LocalPosition().z));
+    // Layout groups place their children every frame: an unchanged place leaves the
+    // world matrices below as they are.
+    if (glm::vec2(t->LocalPosition()) != want) t->SetLocalPosition(glm::vec3(want, t->LocalPosition().z));
     lastWritten_ = want;
 }
 
@@ -130,13 +136,20 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
-    // Ancestors may have been resized this frame: settle the chain first.
-    for (const RectTransform* r = this; r != nullptr; r = r->ParentRect()) r->Sync();
+    // Ancestors may have been resized since the last layout: compose the chain of
+    // rectangles as layout will place them, leaving every Transform as it is.
+    glm::mat4 m(1.0f);
+    const Transform* above = nullptr;
+    for (const RectTransform* r = this; r != nullptr; r = r->ParentRect()) {
+        const Transform* t = r->transform();
+        const glm::vec3 p(r->Settle().local, t->LocalPosition().z);
+        m = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(t->LocalRotation()) * glm::scale(glm::mat4(1.0f), t->LocalScale()) * m;
+        above = t->Parent();
+    }
+    if (above != nullptr) m = above->LocalToWorld() * m;
     const Rect r = GetRect();
-    const Transform* t = transform();
-    return {t->TransformPoint(glm::vec3(r.x, r.y, 0)), t->TransformPoint(glm::vec3(r.x, r.y + r.height, 0)),
-            t->TransformPoint(glm::vec3(r.x + r.width, r.y + r.height, 0)),
-            t->TransformPoint(glm::vec3(r.x + r.width, r.y, 0))};
+    auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
 glm::vec3 RectTransform::WorldCenter() const {

@@ -77,11 +77,20 @@ public:
     }
     bool IsDriven() const { return driven_; }
 
-    // Brings the Transform's local position in line with the anchors after the
-    // parent changed size; every getter does it, the layout pass does it for all.
-    void Sync() const;
+    // The layout step for this rectangle: brings the Transform's local position in
+    // line with the anchors after the parent changed size. The layout pass runs it
+    // for every widget, parents first; setters run it too. Getters never move the
+    // Transform: they answer where layout would put it.
+    void Sync();
 
 private:
+    // Where layout puts the Transform's local x, y, and the anchored position that
+    // goes with it, given what the Transform holds now.
+    struct Settled {
+        glm::vec2 local;
+        glm::vec2 anchored;
+    };
+    Settled Settle() const;
     glm::vec2 AnchorReference() const;
 
     glm::vec2 anchorMin_{0.5f};
@@ -89,8 +98,9 @@ private:
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
     // A new rectangle (or a template's, never laid out) starts at anchored (0, 0).
-    mutable glm::vec2 anchored_{0.0f};
-    mutable glm::vec2 lastWritten_{0.0f};
+    glm::vec2 anchored_{0.0f};
+    glm::vec2 lastWritten_{0.0f};
+    // A cache of ParentRect's answer for the current parent; no caller sees it.
     mutable const Transform* parentSeen_ = nullptr;
     mutable Ref<RectTransform> parentRect_;
     bool driven_ = false;

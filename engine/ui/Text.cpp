@@ -111,7 +111,6 @@ void Text::Relayout(float pixelsPerUnit) {
     }
     const ui::Rect r = rt->GetRect();
     Key key;
-    key.source = parsedSource_;
     key.richText = richText;
     key.font = f;
     key.fontSize = fontSize;
@@ -127,8 +126,9 @@ void Text::Relayout(float pixelsPerUnit) {
     // Raster size follows the screen density; it does not change the layout itself.
     const float ppu = std::max(pixelsPerUnit, 0.01f);
     key.rasterSize = 0;
-    if (key == key_ && std::abs(ppu - lastPixelsPerUnit_) < 1e-4f && layout_.raster > 0) return;
+    if (key == key_ && layoutSource_ == parsedSource_ && std::abs(ppu - lastPixelsPerUnit_) < 1e-4f && layout_.raster > 0) return;
     key_ = key;
+    layoutSource_ = parsedSource_;
     lastPixelsPerUnit_ = ppu;
 
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
@@ -200,8 +200,8 @@ void Text::Populate(UIMesh& mesh, float pixelsPerUnit) {
     if (f == nullptr) return;
     mesh.texture = &f->Atlas();
     const glm::vec4 base = color * stateTint;
-    std::vector<std::uint32_t> runColors;
-    runColors.reserve(runs_.size());
+    std::vector<std::uint32_t>& runColors = runColors_;
+    runColors.clear();
     for (const TextRun& run : runs_)
         runColors.push_back(PackColor(run.hasColor ? glm::vec4(glm::vec3(run.color) * glm::vec3(stateTint), run.color.a * base.a) : base));
     const float k = layout_.scale;

@@ -57,8 +57,9 @@ private:
         float x, y; // pen on the baseline, local units
         int run;
     };
+    // What the last layout was made from (with layoutSource_: the key compares without
+    // copying the text, so an unchanged label costs no allocation per frame).
     struct Key {
-        std::string source;
         bool richText = true;
         const Font* font = nullptr;
         int fontSize = 0, rasterSize = 0, minSize = 0, maxSize = 0;
@@ -91,8 +92,10 @@ private:
     std::vector<TextRun> runs_;
     std::vector<std::pair<std::uint32_t, int>> chars_; // codepoint, run index
     Key key_;
+    std::string layoutSource_;
     Layout layout_;
     float lastPixelsPerUnit_ = 1.0f;
+    std::vector<std::uint32_t> runColors_; // scratch of Populate, kept so a warm frame does not allocate
 };
 
 } // namespace engine::ui

@@ -62,7 +62,7 @@ void GMgr::Awake() {
     if (LoadingCanvas* canvas = LoadingCanvas::Instance()) engine::Destroy(canvas->GetObject());
     if (PlatformUtils::IsEditorPlatform()) {
         Logs::DEBUG = true;
-        Storage::SetCurrencyMain(Storage::CurrencyMain() + kEditorStartingGems);
+        Storage::SetCurrencyMain(SaturatingAdd(Storage::CurrencyMain(), kEditorStartingGems));
     }
     OnLevelLoaded.Add(this, &GMgr::OnLevelLoad);
     Storage::SkinHelmet.Unlocked.Set(0, true);
@@ -106,7 +106,7 @@ void GMgr::BeginLevel() {
 void GMgr::OnWin(float delay, bool disableDialog) {
     const int n = Storage::LevelTotal.Value();
     engine::PublisherSdk::Get().LevelCompleted(n + 1, [] {});
-    Storage::LevelTotal.SetValue(n + 1);
+    Storage::LevelTotal.Increase(1);
     VibrationMgr::Vibrate(VibrationType::HeavyImpact);
     QuestManager::IncrementQuest(QuestManager::QuestType::WIN_X_LEVELS, 1);
     QuestManager::IncrementQuest(QuestManager::QuestType::ACHIEVE_LEVEL_X, 1);
@@ -149,7 +149,7 @@ engine::Routine GMgr::OnFailCR(float delay) {
 
 void GMgr::OnLevelEnded() {
     Game_Running = false;
-    Storage::LevelAttempts.SetValue(Storage::LevelAttempts.Value() + 1);
+    Storage::LevelAttempts.Increase(1);
     NoteHook("OnLevelEnd");
     OnLevelEnd.Raise();
 }
@@ -164,7 +164,7 @@ void GMgr::Update() {
     }
     if (engine::Input::GetKeyDown(engine::Key::W)) {
         if (PlayerController* player = PlayerController::Instance()) player->CollectedBalloonsOnFinishLine = 20;
-        Storage::LevelTotal.SetValue(Storage::LevelTotal.Value() + 1);
+        Storage::LevelTotal.Increase(1); // held at its maximum, never wrapped
         auto* dialog = MakeDialog<LevelCompletedDialog_Full>();
         dialog->Initialize(100, false, 0);
         dialog->RequestShow();

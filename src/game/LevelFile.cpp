@@ -1,5 +1,8 @@
 #include "game/LevelFile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,19 +26,84 @@ struct Bad {
     std::string expected;
 };
 
-float Number(const nlohmann::json& j, const std::string& key, const std::string& at, float fallback, bool required) {
+using Limits = LevelLimits;
+
+// Limits print as people write them: 20000, not 20000.000000.
+std::string Figure(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+std::string Range(double lo, double hi) { return "a number from " + Figure(lo) + " to " + Figure(hi); }
+
+// Every member of obj must be one of the known names: a misspelt field would
+// otherwise be silently ignored.
+void OnlyFields(const nlohmann::json& obj, const std::string& at, std::initializer_list<const char*> known) {
+    for (const auto& [key, value] : obj.items()) {
+        bool ok = false;
+        std::string names;
+        for (const char* k : known) {
+            ok = ok || key == k;
+            names += (names.empty() ? "" : ", ") + std::string(k);
+        }
+        if (!ok) throw Bad{at + key, "one of the known fields (" + names + "), not an unknown field"};
+    }
+}
+
+// Read as a double and checked before it narrows, so 1e308 is refused instead of
+// becoming an infinite position.
+float Number(const nlohmann::json& j, const std::string& key, const std::string& at, float fallback, bool required,
+             double lo, double hi) {
     if (!j.contains(key)) {
-        if (required) throw Bad{at + key, "a number"};
+        if (required) throw Bad{at + key, Range(lo, hi)};
         return fallback;
     }
-    if (!j[key].is_number()) throw Bad{at + key, "a number"};
-    return j[key].get<float>();
+    const nlohmann::json& v = j[key];
+    if (!v.is_number()) throw Bad{at + key, Range(lo, hi)};
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) throw Bad{at + key, Range(lo, hi) + ", not " + v.dump()};
+    return static_cast<float>(d);
+}
+
+// Whole numbers are checked at their full width: 2^32 + 1 must not pass as 1.
+int Integer(const nlohmann::json& v, const std::string& field, int lo, int hi, const std::string& expected) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(hi) && static_cast<std::int64_t>(u) >= lo) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= lo && i <= hi) return static_cast<int>(i);
+    }
+    throw Bad{field, expected + ", not " + v.dump()};
 }
 
 glm::vec3 Vec3(const nlohmann::json& v, const std::string& at) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw Bad{at, "an array of three numbers"};
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    const std::string expected = "an array of three numbers from " + Figure(-Limits::kMaxCoordinate) + " to " +
+                                 Figure(Limits::kMaxCoordinate);
+    if (!v.is_array() || v.size() != 3) throw Bad{at, expected};
+    glm::vec3 out;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) throw Bad{at, expected};
+        const double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > Limits::kMaxCoordinate) throw Bad{at, expected + ", not " + v.dump()};
+        out[static_cast<int>(i)] = static_cast<float>(d);
+    }
+    return out;
+}
+
+// Checked segment by segment: a point on top of the one before, or a climb so steep
+// that the track has no "forward" left, would give the racers and the road no facing.
+void CheckSegment(const glm::vec3& from, const glm::vec3& to, const std::string& at) {
+    const glm::dvec3 d = glm::dvec3(to) - glm::dvec3(from);
+    const double run = std::sqrt(d.x * d.x + d.z * d.z);
+    const double length = glm::length(d);
+    if (length < Limits::kMinSegment)
+        throw Bad{at, "a point at least " + Figure(Limits::kMinSegment) + " from the one before"};
+    const double maxRise = run * std::tan(Limits::kMaxSlopeDegrees * 3.14159265358979323846 / 180.0);
+    if (std::fabs(d.y) > maxRise)
+        throw Bad{at, "a point that climbs or falls at most " + Figure(Limits::kMaxSlopeDegrees) +
+                          " degrees from the one before (a vertical track has no forward)"};
 }
 
 const std::map<std::string, CloneDirection>& Directions() {
@@ -45,32 +113,68 @@ const std::map<std::string, CloneDirection>& Directions() {
     return d;
 }
 
+// A level name is a bare file name in the level folder: no separators, no "..",
+// nothing that could be read as a path elsewhere.
+bool PlainName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.' || name[0] == '-') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> Names(const nlohmann::json& doc, const std::string& key, std::size_t minimum) {
     if (!doc.contains(key) || !doc[key].is_array()) throw Bad{key, "an array of level names"};
     std::vector<std::string> out;
     for (std::size_t i = 0; i < doc[key].size(); ++i) {
-        if (!doc[key][i].is_string()) throw Bad{key + "[" + std::to_string(i) + "]", "a level name"};
-        out.push_back(doc[key][i].get<std::string>());
+        const std::string at = key + "[" + std::to_string(i) + "]";
+        if (!doc[key][i].is_string()) throw Bad{at, "a level name"};
+        const std::string name = doc[key][i].get<std::string>();
+        if (!PlainName(name))
+            throw Bad{at, "the name of a level file in the level folder (letters, digits, '_', '-' and '.', no folders), not " +
+                              doc[key][i].dump()};
+        out.push_back(name);
     }
     if (out.size() < minimum) throw Bad{key, "at least " + std::to_string(minimum) + " level names"};
     return out;
 }
 
-// [[from, to], ...]: each gap at least a little long, in track order, apart from the next.
-std::vector<LevelGap> Gaps(const nlohmann::json& j) {
-    if (!j.is_array()) throw Bad{"gaps", "an array of [from, to] pairs"};
+// [[from, to], ...] along the track, in order and apart from each other.
+std::vector<LevelGap> Gaps(const nlohmann::json& j, double length) {
+    if (!j.is_array() || j.size() > Limits::kMaxPieces)
+        throw Bad{"gaps", "an array of at most " + std::to_string(Limits::kMaxPieces) + " [from, to] pairs"};
     std::vector<LevelGap> out;
     for (std::size_t i = 0; i < j.size(); ++i) {
         const std::string at = "gaps[" + std::to_string(i) + "]";
         const auto& g = j[i];
-        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
-            throw Bad{at, "a pair [from, to] of distances along the track"};
-        LevelGap gap{g[0].get<float>(), g[1].get<float>()};
-        if (!(gap.from >= 0) || !(gap.to > gap.from)) throw Bad{at, "a pair [from, to] with 0 <= from < to"};
-        if (!out.empty() && gap.from < out.back().to) throw Bad{at, "a gap starting after the end of the one before"};
-        out.push_back(gap);
+        const std::string expected = "a pair [from, to] of distances along the track, " + Range(0, length);
+        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) throw Bad{at, expected};
+        const double from = g[0].get<double>(), to = g[1].get<double>();
+        if (!std::isfinite(from) || !std::isfinite(to) || from < 0 || to > length) throw Bad{at, expected + ", not " + g.dump()};
+        if (!(to > from)) throw Bad{at, "a pair [from, to] with from before to, not " + g.dump()};
+        if (!out.empty() && from < out.back().to) throw Bad{at, "a gap starting after the end of the one before"};
+        out.push_back({static_cast<float>(from), static_cast<float>(to)});
     }
     return out;
+}
+
+// Faces along fwd with the track's up; a tangent that points straight up or down
+// (a hairpin can make one even between gentle segments) faces along the track's
+// direction of travel instead of turning into NaN.
+glm::quat Facing(glm::vec3 fwd) {
+    if (!(glm::length(fwd) > 1e-6f)) return glm::quat(1, 0, 0, 0);
+    fwd = glm::normalize(fwd);
+    const glm::vec3 up = std::fabs(fwd.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    return glm::quatLookAtLH(fwd, up);
+}
+
+// Sideways is level with the ground, whatever the track's slope.
+glm::vec3 RightOf(const glm::vec3& fwd) {
+    const glm::vec3 flat(fwd.x, 0.0f, fwd.z);
+    if (!(glm::length(flat) > 1e-6f)) return {1, 0, 0};
+    return glm::normalize(glm::cross(glm::vec3(0, 1, 0), flat));
 }
 
 bool Fail(const std::string& source, const Bad& b, std::string* error) {
@@ -87,35 +191,46 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
     d.source = source;
     try {
         if (!doc.is_object()) throw Bad{"(document)", "an object"};
-        if (doc.contains("players")) {
-            if (!doc["players"].is_number_integer() || doc["players"].get<int>() < 1 || doc["players"].get<int>() > 3)
-                throw Bad{"players", "1, 2 or 3"};
-            d.players = doc["players"].get<int>();
+        OnlyFields(doc, "", {"players", "startHeight", "track", "finish", "pieces", "gaps"});
+        if (doc.contains("players")) d.players = Integer(doc["players"], "players", 1, 3, "1, 2 or 3");
+        d.startHeight = Number(doc, "startHeight", "", 0, false, Limits::kMinHeight, Limits::kMaxHeight);
+        const std::string trackExpected = "an array of 2 to " + std::to_string(Limits::kMaxTrackPoints) + " points [x, y, z]";
+        if (!doc.contains("track") || !doc["track"].is_array() || doc["track"].size() < 2 ||
+            doc["track"].size() > Limits::kMaxTrackPoints)
+            throw Bad{"track", trackExpected};
+        double length = 0;
+        for (std::size_t i = 0; i < doc["track"].size(); ++i) {
+            const std::string at = "track[" + std::to_string(i) + "]";
+            d.track.push_back(Vec3(doc["track"][i], at));
+            if (i > 0) {
+                CheckSegment(d.track[i - 1], d.track[i], at);
+                length += glm::distance(glm::dvec3(d.track[i - 1]), glm::dvec3(d.track[i]));
+            }
         }
-        d.startHeight = Number(doc, "startHeight", "", 0, false);
-        if (!doc.contains("track") || !doc["track"].is_array() || doc["track"].size() < 2)
-            throw Bad{"track", "an array of at least two points [x, y, z]"};
-        for (std::size_t i = 0; i < doc["track"].size(); ++i)
-            d.track.push_back(Vec3(doc["track"][i], "track[" + std::to_string(i) + "]"));
+        if (length > Limits::kMaxTrackLength)
+            throw Bad{"track", "a track at most " + Figure(Limits::kMaxTrackLength) + " long, not " + Figure(length)};
         if (doc.contains("finish")) {
             if (!doc["finish"].is_object()) throw Bad{"finish", "an object"};
-            d.finishDistance = Number(doc["finish"], "distance", "finish.", -1, true);
+            OnlyFields(doc["finish"], "finish.", {"distance"});
+            d.finishDistance = Number(doc["finish"], "distance", "finish.", -1, true, 0, length);
         }
         if (doc.contains("pieces")) {
-            if (!doc["pieces"].is_array()) throw Bad{"pieces", "an array"};
+            if (!doc["pieces"].is_array() || doc["pieces"].size() > Limits::kMaxPieces)
+                throw Bad{"pieces", "an array of at most " + std::to_string(Limits::kMaxPieces) + " pieces"};
             for (std::size_t i = 0; i < doc["pieces"].size(); ++i) {
                 const auto& p = doc["pieces"][i];
                 const std::string at = "pieces[" + std::to_string(i) + "].";
                 if (!p.is_object()) throw Bad{"pieces[" + std::to_string(i) + "]", "an object"};
+                OnlyFields(p, at, {"template", "distance", "offset", "height", "clone"});
                 LevelPiece piece;
                 if (!p.contains("template") || !p["template"].is_string())
                     throw Bad{at + "template", "the name of a piece template"};
                 piece.templateName = p["template"].get<std::string>();
                 if (!engine::Assets::Exists("Pieces/" + piece.templateName))
                     throw Bad{at + "template", "a known piece template, not '" + piece.templateName + "'"};
-                piece.distance = Number(p, "distance", at, 0, true);
-                piece.offset = Number(p, "offset", at, 0, false);
-                piece.height = Number(p, "height", at, 0, false);
+                piece.distance = Number(p, "distance", at, 0, true, 0, length);
+                piece.offset = Number(p, "offset", at, 0, false, -Limits::kMaxOffset, Limits::kMaxOffset);
+                piece.height = Number(p, "height", at, 0, false, Limits::kMinHeight, Limits::kMaxHeight);
                 if (p.contains("clone")) {
                     const auto& c = p["clone"];
                     auto it = c.is_string() ? Directions().find(c.get<std::string>()) : Directions().end();
@@ -126,7 +241,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
                 d.pieces.push_back(piece);
             }
         }
-        if (doc.contains("gaps")) d.gaps = Gaps(doc["gaps"]);
+        if (doc.contains("gaps")) d.gaps = Gaps(doc["gaps"], length);
     } catch (const Bad& b) {
         return Fail(source, b, error);
     }
@@ -138,6 +253,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
 bool LevelFile::ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error) {
     try {
         if (!doc.is_object()) throw Bad{"(document)", "an object"};
+        OnlyFields(doc, "", {"levels", "looped"});
         out->levels = Names(doc, "levels", 2);
         out->looped = Names(doc, "looped", 1);
     } catch (const Bad& b) {
@@ -158,7 +274,8 @@ bool LevelFile::ReadFile(const std::string& path, nlohmann::json* doc, std::stri
     text << in.rdbuf();
     try {
         *doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors and numbers too large for any type (1e400) alike.
         const std::string msg = path + ": not valid JSON (" + e.what() + ")";
         engine::Log::Error(msg);
         if (error != nullptr) *error = msg;
@@ -194,38 +311,47 @@ float LevelFile::RoadWidth(int players) {
     return players >= 3 ? 10.5f : players == 2 ? 6.5f : 4.0f;
 }
 
+std::size_t LevelFile::GroundTileCount(float length) {
+    if (!(length > 0.0f)) return 0;
+    return static_cast<std::size_t>(std::ceil(static_cast<double>(length) / kGroundTileLength));
+}
+
 void LevelFile::LayGround(const engine::Spline& spline, int players, engine::Object& root, const std::vector<LevelGap>& gaps) {
     engine::Object* t = engine::Assets::Exists("Pieces/Ground") ? engine::Assets::Get("Pieces/Ground") : nullptr;
     if (t == nullptr) return;
     engine::World& world = *root.GetWorld();
     const float length = spline.Length();
     const float width = RoadWidth(players);
-    auto place = [&](engine::Object& tmpl, const char* name, float from, float to, float overlap) {
-        const float middle = (from + to) * 0.5f;
-        const glm::vec3 fwd = spline.TangentAtDistance(middle);
+    auto place = [&](engine::Object& tmpl, const char* name, double from, double to, float overlap) {
+        const float middle = static_cast<float>((from + to) * 0.5);
         engine::Object* piece = world.Instantiate(tmpl, root.transform());
         piece->name = name;
         piece->transform()->SetLocalPosition(spline.PositionAtDistance(middle));
-        piece->transform()->SetLocalRotation(glm::quatLookAtLH(fwd, glm::vec3(0, 1, 0)));
-        piece->transform()->SetLocalScale({width, 1.0f, to - from + overlap});
+        piece->transform()->SetLocalRotation(Facing(spline.TangentAtDistance(middle)));
+        piece->transform()->SetLocalScale({width, 1.0f, static_cast<float>(to - from) + overlap});
     };
-    // Road between the gaps, and the stretch after the finish too, so the run-out
-    // does not end in the sea.
-    float at = 0.0f;
-    auto road = [&](float to) {
-        // A little overlap hides the seams on bends; none at a gap's edge.
-        for (; at < to - 1e-3f; at += kGroundTileLength) {
-            const float end = std::min(at + kGroundTileLength, to);
-            place(*t, "Ground", at, end, end < to ? 0.6f : 0.0f);
+    // Road from `from` to `to`, counted, not stepped: a float stepped by the tile
+    // length stops moving on a long enough track. A little overlap hides the seams
+    // on bends; none at a gap's edge, which must stay open.
+    auto road = [&](double from, double to) {
+        if (to - from < 1e-3) return;
+        const std::size_t tiles = GroundTileCount(static_cast<float>(to - from));
+        for (std::size_t i = 0; i < tiles; ++i) {
+            const double at = from + static_cast<double>(i) * kGroundTileLength;
+            const double end = std::min<double>(at + kGroundTileLength, to);
+            place(*t, "Ground", at, end, i + 1 < tiles ? 0.6f : 0.0f);
         }
     };
     engine::Object* pit = engine::Assets::Exists("Pieces/DeathZone") ? engine::Assets::Get("Pieces/DeathZone") : nullptr;
+    double at = 0.0;
     for (const LevelGap& g : gaps) {
-        road(std::min(g.from, length));
-        at = std::min(g.to, length);
-        if (pit != nullptr && g.from < length) place(*pit, "DeathZone", g.from, at, 0.0f);
+        const double from = std::min<double>(g.from, length), to = std::min<double>(g.to, length);
+        road(at, from);
+        if (pit != nullptr && from < to) place(*pit, "DeathZone", from, to, 0.0f);
+        at = to;
     }
-    road(length);
+    // The stretch after the finish too, so the run-out does not end in the sea.
+    road(at, length);
 }
 
 void LevelFile::Build(const LevelData& data, engine::Object& root) {
@@ -258,12 +384,12 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
         engine::Object* t = engine::Assets::Get("Pieces/" + p.templateName);
         if (t == nullptr) continue;
         // The template sits at the origin, so the spline's world space is the level's space.
-        glm::vec3 fwd = spline->TangentAtDistance(p.distance);
+        const glm::vec3 fwd = spline->TangentAtDistance(p.distance);
         const glm::vec3 at = spline->PositionAtDistance(p.distance);
-        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
+        const glm::vec3 right = RightOf(fwd);
         engine::Object* piece = world.Instantiate(*t, root.transform());
         piece->transform()->SetLocalPosition(at + right * p.offset + glm::vec3(0, p.height, 0));
-        piece->transform()->SetLocalRotation(glm::quatLookAtLH(fwd, glm::vec3(0, 1, 0)));
+        piece->transform()->SetLocalRotation(Facing(fwd));
         if (p.clonable) {
             Clonable* c = piece->GetComponent<Clonable>();
             if (c == nullptr) c = piece->AddComponent<Clonable>();
@@ -276,16 +402,25 @@ bool LevelFile::LoadFolder(const std::string& dir, LevelIndex* index, std::strin
     nlohmann::json doc;
     const std::string indexPath = (std::filesystem::path(dir) / "index.json").string();
     if (!ReadFile(indexPath, &doc, error) || !ParseIndex(doc, indexPath, index, error)) return false;
-    std::vector<std::string> names = index->levels;
-    names.insert(names.end(), index->looped.begin(), index->looped.end());
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(dir, ec);
+    std::vector<std::pair<std::string, std::string>> names; // field, name
+    for (std::size_t i = 0; i < index->levels.size(); ++i) names.emplace_back("levels[" + std::to_string(i) + "]", index->levels[i]);
+    for (std::size_t i = 0; i < index->looped.size(); ++i) names.emplace_back("looped[" + std::to_string(i) + "]", index->looped[i]);
     std::map<std::string, bool> done;
-    for (const std::string& name : names) {
+    for (const auto& [field, name] : names) {
         if (done[name]) continue;
         done[name] = true;
-        const std::string path = (std::filesystem::path(dir) / (name + ".json")).string();
+        const std::filesystem::path file = std::filesystem::path(dir) / (name + ".json");
+        // The name itself is a bare file name; a link that leads out of the folder is
+        // refused as well.
+        const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+        const auto [inFolder, inReal] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+        if (ec || folder.empty() || inFolder != folder.end() || inReal == real.end())
+            return Fail(indexPath, Bad{field, "a level file inside " + dir + ", not one that resolves to " + real.string()}, error);
         nlohmann::json level;
         LevelData data;
-        if (!ReadFile(path, &level, error) || !Parse(level, path, &data, error)) return false;
+        if (!ReadFile(file.string(), &level, error) || !Parse(level, file.string(), &data, error)) return false;
         engine::Assets::Register("Levels/" + name, [data](engine::Object& root) { Build(data, root); });
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,21 @@ struct LevelData {
     std::vector<LevelGap> gaps; // in track order, not overlapping
 };
 
+// What a level file may hold; data/levels/README.md states the same figures. The
+// loader refuses anything outside them, so the rest of the game never meets an
+// infinite position, a track it cannot face along or a road of millions of tiles.
+struct LevelLimits {
+    static constexpr std::size_t kMaxTrackPoints = 1000;
+    static constexpr double kMaxCoordinate = 50000;  // |x|, |y|, |z| of a track point
+    static constexpr double kMinSegment = 0.1;       // between neighbouring track points
+    static constexpr double kMaxSlopeDegrees = 60;   // of a segment, from the horizontal
+    static constexpr double kMaxTrackLength = 20000; // 2000 stretches of road
+    static constexpr std::size_t kMaxPieces = 5000;
+    static constexpr double kMaxOffset = 50;         // sideways, either way
+    static constexpr double kMinHeight = -100;       // piece heights and startHeight
+    static constexpr double kMaxHeight = 1000;
+};
+
 struct LevelIndex {
     std::vector<std::string> levels; // introductory, at least two
     std::vector<std::string> looped; // at least one
@@ -45,23 +61,26 @@ struct LevelIndex {
 class LevelFile {
 public:
     // Parses one level document. On a bad file: false, and error says
-    // "<file>: field '<field>': expected <what>".
+    // "<file>: field '<field>': expected <what>". A field it does not know is bad too.
     static bool Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error);
     static bool ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error);
     static bool ReadFile(const std::string& path, nlohmann::json* doc, std::string* error);
 
     // Registers each level file of dir as the template "Levels/<file name>" and reads
     // dir/index.json. Returns false (with the first error) when a listed level is
-    // missing or bad or the index is.
+    // missing or bad or the index is, or when a listed name would reach outside dir.
     static bool LoadFolder(const std::string& dir, LevelIndex* index, std::string* error);
 
     // Builds a level template's hierarchy under root.
     static void Build(const LevelData& data, engine::Object& root);
     // Lays the road ("Pieces/Ground" stretches, their top at the track) along the
     // whole track, wide enough for the level's lanes. Nothing without the template.
-    // The gaps stay open, each with "Pieces/DeathZone" under it.
+    // The spline must be no longer than LevelLimits::kMaxTrackLength. The gaps stay
+    // open, each with "Pieces/DeathZone" under it.
     static void LayGround(const engine::Spline& spline, int players, engine::Object& root,
                           const std::vector<LevelGap>& gaps = {});
+    // How many stretches of road cover a track of this length (with no gaps).
+    static std::size_t GroundTileCount(float length);
     static float RoadWidth(int players);
     static constexpr float kGroundTileLength = 10.0f;
 

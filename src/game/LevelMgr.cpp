@@ -1,5 +1,6 @@
 #include "game/LevelMgr.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/BalloonPile.h"
@@ -58,30 +59,67 @@ void LevelMgr::Awake() {
     }
 }
 
+// The win has already raised the level count, so the next level is simply the one
+// the count names: both entry points are one request.
 void LevelMgr::LoadLevel() { StartRoutine(LoadLevelCr(false)); }
-void LevelMgr::LoadNextLevel() { StartRoutine(LoadLevelCr(false)); }
+void LevelMgr::LoadNextLevel() { LoadLevel(); }
 
-Level* LevelMgr::ChooseLevel(int n) const {
-    if (runTestLevel) return testLevel.Get();
-    if (startFromSpecificLevelIndex) {
-        if (Levels.empty()) return nullptr;
-        const int count = static_cast<int>(Levels.size());
-        return Levels[static_cast<std::size_t>((((n + startSpecificLevelIndex) % count) + count) % count)].Get();
-    }
-    if (n < 2) return n >= 0 && static_cast<std::size_t>(n) < Levels.size() ? Levels[static_cast<std::size_t>(n)].Get() : nullptr;
-    if (LoopedLevels.empty()) return nullptr;
-    return LoopedLevels[static_cast<std::size_t>((n - 2) % static_cast<int>(LoopedLevels.size()))].Get();
+namespace {
+
+// (a + b) mod count in 0..count-1 for any pair of 64-bit values; no sum can overflow.
+std::size_t Wrap(std::int64_t a, std::int64_t b, std::size_t count) {
+    const auto c = static_cast<std::int64_t>(count);
+    const std::int64_t r = ((a % c) + (b % c)) % c;
+    return static_cast<std::size_t>(r < 0 ? r + c : r);
 }
 
-int LevelMgr::BackgroundVariantIndex(int n) {
-    if (n == 0) return 0;
-    const int m = (n + 1) % 5;
+// Clears the running flag however the build ends: finished, or stopped with its component.
+struct BuildingFlag {
+    engine::Ref<LevelMgr> owner;
+    bool* flag;
+    std::optional<bool>* pending;
+    ~BuildingFlag() {
+        if (!owner) return;
+        *flag = false;
+        pending->reset();
+    }
+};
+
+} // namespace
+
+Level* LevelMgr::ChooseLevel(std::int64_t n) const {
+    if (runTestLevel) return testLevel.Get();
+    if (n < 0) n = 0;
+    if (startFromSpecificLevelIndex) {
+        if (Levels.empty()) return nullptr;
+        return Levels[Wrap(n, startSpecificLevelIndex, Levels.size())].Get();
+    }
+    if (n < 2) return static_cast<std::size_t>(n) < Levels.size() ? Levels[static_cast<std::size_t>(n)].Get() : nullptr;
+    if (LoopedLevels.empty()) return nullptr;
+    return LoopedLevels[Wrap(n, -2, LoopedLevels.size())].Get();
+}
+
+int LevelMgr::BackgroundVariantIndex(std::int64_t n) {
+    if (n <= 0) return 0;
+    const std::int64_t m = Wrap(n, 1, 5);
     if (m == 0) return 1;
     if (m == 1) return 0;
     return 2;
 }
 
-bool LevelMgr::IsKeyLevel(int n) { return n >= 1 && (n + 1) % Storage::KEYS_LEVEL_FREQUENCY == 0; }
+bool LevelMgr::IsKeyLevel(std::int64_t n) {
+    return n >= 1 && Wrap(n, 1, static_cast<std::size_t>(Storage::KEYS_LEVEL_FREQUENCY)) == 0;
+}
+
+std::int64_t LevelMgr::BuildLevelTotal() {
+    const std::int64_t n = Storage::LevelTotal.Value();
+    if (n >= 0) return n;
+    if (!negativeTotalLogged_) {
+        negativeTotalLogged_ = true;
+        engine::Log::Error("Saved level count " + std::to_string(n) + " is negative; playing it as 0");
+    }
+    return 0;
+}
 
 const std::vector<float>& LevelMgr::LanePositions(int numOfPlayers) {
     if (numOfPlayers == 2) return X_POSITIONS_2_PLAYERS;
@@ -136,7 +174,23 @@ void LevelMgr::BuildLanes(Level& level, const Const::BGVariant& variant) {
     }
 }
 
-engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
+engine::Routine LevelMgr::LoadLevelCr(bool secret) {
+    if (building_) {
+        // Interleaving two builds would destroy and place racers on half-built levels.
+        pending_ = secret;
+        co_return;
+    }
+    building_ = true;
+    const BuildingFlag flag{this, &building_, &pending_};
+    co_await BuildCr(secret);
+    while (pending_) {
+        const bool next = *pending_;
+        pending_.reset();
+        co_await BuildCr(next);
+    }
+}
+
+engine::Routine LevelMgr::BuildCr(bool secret) {
     ++buildCount_;
     if (overrideLevelTotal) Storage::LevelTotal.SetValue(levelTotalOverride);
     if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) {
@@ -149,22 +203,32 @@ engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
     // Tear down the old level and bring in the new one.
     if (CurrentLevel) engine::Destroy(CurrentLevel->GetObject());
     CurrentLevel.Reset();
+    if (backdropHiddenBySecret_) {
+        if (BGParent) BGParent->SetActive(true);
+        backdropHiddenBySecret_ = false;
+    }
     PlayerController* player = PlayerController::Instance();
     EnemyController* rivals[2] = {enemyController1.Get(), enemyController2.Get()};
     if (player != nullptr) player->transform()->SetPosition(kParkingPosition);
     for (EnemyController* r : rivals)
         if (r != nullptr) r->transform()->SetPosition(kParkingPosition);
 
-    const int n = Storage::LevelTotal.Value();
+    const std::int64_t n = BuildLevelTotal();
     Level* chosen = ChooseLevel(n);
+    HD_ASSERT(chosen != nullptr, "the level lists need two introductory levels and one looped level");
     if (chosen == nullptr) {
         engine::Log::Error("No level template for level total " + std::to_string(n) +
                            " (the level lists need two introductory levels and one looped level)");
+        if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) cover->Hide();
         co_return;
     }
     engine::Object* made = GetWorld()->Instantiate(*chosen->GetObject(), levelParent.Get());
     engine::Ref<Level> level = made->GetComponent<Level>();
     CurrentLevel = level;
+    if (secret && BGParent) {
+        BGParent->SetActive(false);
+        backdropHiddenBySecret_ = true;
+    }
     const std::vector<float>& lanes = LanePositions(level->NumOfPlayers);
     if (IsKeyLevel(n)) PlaceKey(*level);
     if (level->finish) level->finish->GetObject()->SetActive(false);
@@ -238,6 +302,10 @@ engine::Routine LevelMgr::LoadLevelCr(bool /*secret*/) {
     GMgr::AfterLevelLoad.Raise();
     firstLoad = false;
     co_await engine::EndOfFrame();
+    ++buildsFinished_;
+    // A waiting request builds next behind the same cover, so the level in between
+    // is never uncovered.
+    if (pending_) co_return;
     if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) cover->Hide();
 }
 

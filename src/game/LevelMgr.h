@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,24 +64,44 @@ public:
 
     void Awake() override;
 
+    // Both start a build of the level that the saved level count names: at start-up,
+    // and after a win has raised the count.
     void LoadLevel();
     void LoadNextLevel();
+    // The build itself, also started directly on this component (retry and skip).
+    // A secret build hides the ordinary backdrop (BGParent) while its level stands;
+    // the next ordinary build shows it again. One build runs at a time: a request
+    // made while one runs waits for it, and of several waiting the last one wins.
     engine::Routine LoadLevelCr(bool secret);
 
-    // The rules of the build, on their own so they can be checked.
-    Level* ChooseLevel(int levelTotal) const;
-    static int BackgroundVariantIndex(int levelTotal);
-    static bool IsKeyLevel(int levelTotal);
+    // The rules of the build, on their own so they can be checked. The counts are
+    // 64-bit so that no saved or developer value can overflow in them.
+    Level* ChooseLevel(std::int64_t levelTotal) const;
+    static int BackgroundVariantIndex(std::int64_t levelTotal);
+    static bool IsKeyLevel(std::int64_t levelTotal);
     static const std::vector<float>& LanePositions(int numOfPlayers);
 
+    // Builds started and builds finished (a waiting request only counts once it runs).
     int BuildCount() const { return buildCount_; }
+    int BuildsFinished() const { return buildsFinished_; }
+    bool Building() const { return building_; }
+    // The secret flag of the request waiting for the running build, if any.
+    std::optional<bool> PendingBuild() const { return pending_; }
 
 private:
+    engine::Routine BuildCr(bool secret);
+    // The level count the build works from: a negative saved count is played as 0.
+    std::int64_t BuildLevelTotal();
     void PlaceKey(Level& level);
     void PlaceRacer(engine::Transform* racer, const Level& level, float laneX);
     void ColourWorld(const Const::BGVariant& variant);
     void BuildLanes(Level& level, const Const::BGVariant& variant);
     int buildCount_ = 0;
+    int buildsFinished_ = 0;
+    bool building_ = false;
+    std::optional<bool> pending_;
+    bool backdropHiddenBySecret_ = false;
+    bool negativeTotalLogged_ = false;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,7 +96,32 @@ inline bool ParseInt64(std::string_view text, std::int64_t* out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, *out);
     return ec == std::errc() && ptr == end;
 }
+// An integer property's read: the stored integer held to [lo, hi]. A value outside
+// is clamped to the nearer end (a counter keeps as much as it can) and reported once;
+// a value of another type reads the default (reported by the store).
+inline int ReadInt(std::string_view key, int def, int lo, int hi) {
+    const std::int64_t v = Store().GetInt64(key, def);
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+    const int clamped = v < lo ? lo : hi;
+    Store().ReportOnce(key, "holds " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
+                                std::to_string(hi) + "; read as " + std::to_string(clamped));
+    return clamped;
+}
 } // namespace detail
+
+// a + b, held at the ends of the 64-bit range instead of wrapping: currencies and
+// counters grow from outside input (grants, a hand-edited save) and must never turn
+// negative by overflow.
+inline std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+inline int SaturatingAdd(int a, int b, int lo = std::numeric_limits<int>::min(),
+                         int hi = std::numeric_limits<int>::max()) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(sum < lo ? lo : sum > hi ? hi : sum);
+}
 
 class BoolProperty final : public Property<bool> {
 public:
@@ -108,10 +134,17 @@ public:
 class IntProperty final : public Property<int> {
 public:
     using Property::Property;
-    int Get() const override { return detail::Store().GetInt(propertyName, defaultValue); }
+    // A property whose sane values are [minValue, maxValue]; a stored value outside
+    // reads clamped (and is reported once).
+    IntProperty(std::string name, int defaultVal, int minVal, int maxVal)
+        : Property(std::move(name), defaultVal), minValue(minVal), maxValue(maxVal) {}
+    int Get() const override { return detail::ReadInt(propertyName, defaultValue, minValue, maxValue); }
     void Set(int val) const override { detail::Store().SetInt(propertyName, val); }
-    // Two store calls, not an atomic increment: main thread only.
-    void Increase(int val) const { Set(Get() + val); }
+    // Two store calls, not an atomic increment: main thread only. Held to the range.
+    void Increase(int val) const { Set(SaturatingAdd(Get(), val, minValue, maxValue)); }
+
+    const int minValue = std::numeric_limits<int>::min();
+    const int maxValue = std::numeric_limits<int>::max();
 };
 
 // 64-bit values do not fit the store's integers, so they are kept as decimal text.
@@ -119,13 +152,21 @@ class LongProperty final : public Property<std::int64_t> {
 public:
     using Property::Property;
     // A missing key reads 0 whatever the declared default; so does text that is not
-    // a 64-bit decimal (the game never writes such text).
+    // a 64-bit decimal (the game never writes such text; it is reported once). A key
+    // that holds an integer instead (a save written by another tool) is the same
+    // 64-bit number and reads whole.
     std::int64_t Get() const override {
+        const auto stored = detail::Store().Find(propertyName);
+        if (!stored) return 0;
+        if (const auto* whole = std::get_if<std::int64_t>(&*stored)) return *whole;
         std::int64_t v = 0;
-        return detail::ParseInt64(detail::Store().GetString(propertyName), &v) ? v : 0;
+        const auto* text = std::get_if<std::string>(&*stored);
+        if (text != nullptr && detail::ParseInt64(*text, &v)) return v;
+        detail::Store().ReportOnce(propertyName, "is not a 64-bit decimal number; read as 0");
+        return 0;
     }
     void Set(std::int64_t val) const override { detail::Store().SetString(propertyName, std::to_string(val)); }
-    void Increase(std::int64_t val) const { Set(Get() + val); }
+    void Increase(std::int64_t val) const { Set(SaturatingAdd(Get(), val)); }
 };
 
 class FloatProperty final : public Property<float> {
@@ -166,9 +207,12 @@ template <class K>
 class DynamicIntProperty final : public DynamicProperty<K, int> {
 public:
     using DynamicProperty<K, int>::DynamicProperty;
-    int Get(K variable) const override { return detail::Store().GetInt(this->KeyFor(variable), this->defaultValue); }
+    int Get(K variable) const override {
+        return detail::ReadInt(this->KeyFor(variable), this->defaultValue, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max());
+    }
     void Set(K variable, int val) const override { detail::Store().SetInt(this->KeyFor(variable), val); }
-    void Increase(K variable, int val) const { Set(variable, Get(variable) + val); }
+    void Increase(K variable, int val) const { Set(variable, SaturatingAdd(Get(variable), val)); }
 };
 
 template <class K>

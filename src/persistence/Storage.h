@@ -16,8 +16,13 @@ namespace game {
 // are the save file's format: changing one loses players' progress.
 class Storage {
 public:
+    // A million won levels is years of play without a pause; holding the count below
+    // it keeps "LevelTotal + 1" and the level arithmetic built on it far from overflow
+    // whatever a save holds.
+    static constexpr int kMaxLevelTotal = 1'000'000;
+
     // Progress, currencies and counters.
-    static inline const IntProperty LevelTotal{"level_total", 0};
+    static inline const IntProperty LevelTotal{"level_total", 0, 0, kMaxLevelTotal};
     static inline const IntProperty LevelAttempts{"level_attempts", 0};
     static inline const LongProperty PlayerGemsCollectedTotal{"PlayerGemsCollectedTotal", 0};
     static inline const IntProperty IncrementalBalloons{"incremental_balloons", 0};

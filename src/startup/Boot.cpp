@@ -1,5 +1,8 @@
 #include "startup/Boot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include <CLI/CLI.hpp>
@@ -41,6 +44,43 @@ CommandLine& Cli() {
 }
 
 nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+// Bounds of the developer options. The level count and offset feed the level
+// manager's arithmetic; a million levels is far beyond any player.
+constexpr int kMaxLevelTotal = 1000000;
+constexpr int kMaxLevelOffset = 1000000;
+constexpr double kMaxPublisherDelaySeconds = 3600;
+
+// A number of seconds in [0, max]: CLI11 reads "nan" and "inf" as numbers, and NaN
+// passes every comparison, so the text is checked here.
+CLI::Validator Seconds(double max) {
+    return CLI::Validator(
+        [max](const std::string& text) {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > max)
+                return "expected a number of seconds from 0 to " + std::to_string(static_cast<int>(max)) + ", got '" +
+                       text + "'";
+            return std::string();
+        },
+        "SECONDS");
+}
+
+// The --test-level name must be one the index lists: anything else would quietly
+// play the normal levels, and a tester would think the level under test passed.
+bool CheckTestLevel(const std::string& name, std::string* error) {
+    if (name.empty()) return true;
+    const LevelIndex& index = LevelLists();
+    std::vector<std::string> names = index.levels;
+    names.insert(names.end(), index.looped.begin(), index.looped.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    *error = "--test-level: no level named '" + name + "'; the levels listed in levels/index.json are: " + list;
+    return false;
+}
 
 } // namespace
 
@@ -113,7 +153,9 @@ void AddDumpSections() {
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
-    engine::Prefs::OpenDefault();
+    // Another copy of the game on this save, or a save that is there but cannot be
+    // read: stop with the logged reason rather than play on an empty save.
+    if (engine::Prefs::OpenDefault() == nullptr) return false;
     world.GetSystem<engine::MainThreadDispatchSystem>();
 
     const CommandLine& cli = Cli();
@@ -125,8 +167,19 @@ bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
     if (cli.levelTotalGiven) dev.levelTotalOverride = cli.levelTotal;
 
     std::string error;
+    if (engine::Application::contentDir().empty()) {
+        std::string looked;
+        engine::App::DefaultContentDir(&looked);
+        engine::Log::Error("The game's content (levels, configuration, fonts) was not found; looked in " + looked +
+                           ". Set HELIUMDASH_CONTENT to the folder that holds levels/index.json.");
+        return false;
+    }
     if (!LoadContent(world, &error)) {
         engine::Log::Error("The game's content could not be loaded: " + error);
+        return false;
+    }
+    if (!CheckTestLevel(cli.testLevel, &error)) {
+        engine::Log::Error(error);
         return false;
     }
     AddDumpSections();
@@ -135,19 +188,25 @@ bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
 }
 
 engine::App::Game MakeGame() {
+    // Options of an earlier parse in this process must not leak into this game.
+    Cli() = CommandLine{};
     engine::App::Game g;
     g.title = "Helium Dash";
     g.addOptions = [](CLI::App& app) {
         CommandLine& c = Cli();
+        c = CommandLine{};
         app.add_option("--publisher-ready-delay", c.publisherReadyDelay,
-                       "Seconds before the publisher SDK reports ready (shows the waiting screen)")
-            ->check(CLI::NonNegativeNumber);
-        app.add_option("--test-level", c.testLevel, "Developer: always build this level (a file name in data/levels)");
+                       "Seconds (0 to 3600) before the publisher SDK reports ready (shows the waiting screen)")
+            ->check(Seconds(kMaxPublisherDelaySeconds));
+        app.add_option("--test-level", c.testLevel,
+                       "Developer: always build this level (a name listed in data/levels/index.json)");
         app.add_option("--start-level-index", c.startLevelIndex,
                        "Developer: pick introductory levels with this offset")
+            ->check(CLI::Range(-kMaxLevelOffset, kMaxLevelOffset))
             ->each([&c](const std::string&) { c.startLevelIndexGiven = true; });
-        app.add_option("--level-total", c.levelTotal, "Developer: overwrite the saved level count before every build")
-            ->check(CLI::NonNegativeNumber)
+        app.add_option("--level-total", c.levelTotal,
+                       "Developer: overwrite the saved level count before every build")
+            ->check(CLI::Range(0, kMaxLevelTotal))
             ->each([&c](const std::string&) { c.levelTotalGiven = true; });
         app.add_flag("--verbose", c.verbose, "Keep the game's log on even when developer mode is off");
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/ui/Sprites.h"
 
 namespace game {
 
@@ -15,6 +16,9 @@ void LoadingCanvas::Awake() {
     SceneSingleton<LoadingCanvas>::Awake();
     if (IsDuplicate()) return;
     engine::DontDestroyOnLoad(GetObject());
+    // An image without a sprite is a plain rectangle and ignores its fill amount, so
+    // a bar given none would show full from the start: it fills the white sprite.
+    if (fill && fill->sprite == nullptr) fill->sprite = engine::ui::Sprites::White();
     Show(0, "Loading 0%");
 }
 

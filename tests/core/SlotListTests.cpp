@@ -74,3 +74,26 @@ TEST(SlotListTest, ClearDuringAWalkStopsTheRestOfIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A callback holds a reference to its own entry while it adds to and removes from
+// the list: neither may move or destroy that entry under it.
+TEST(SlotListTest, AnEntryStaysValidWhileItsCallbackAddsAndRemovesItself) {
+    struct Handler {
+        std::string name;
+        bool operator==(const Handler& o) const { return name == o.name; }
+    };
+    SlotList<Handler> list;
+    list.Add(Handler{"self"});
+    std::vector<std::string> seen;
+    list.ForEach([&](Handler& h) {
+        for (int i = 0; i < 1000; ++i) list.Add(Handler{"added"});
+        list.Remove(h);
+        seen.push_back(h.name);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"self"}));
+    EXPECT_EQ(list.LiveCount(), 1000u);
+}
+
+} // namespace

@@ -1,3 +1,6 @@
+#include <climits>
+#include <cstdint>
+
 #include "GameFixture.h"
 #include "engine/services/RatePrompt.h"
 #include "game/LevelMgr.h"
@@ -99,6 +102,24 @@ TEST_F(GMgrTest, DeveloperKeyWShowsTheWinDialogWithoutThePrompt) {
     EXPECT_EQ(Storage::LevelTotal.Value(), 4);
     EXPECT_FALSE(engine::Log::Contains("Showing rate popup"));
     EXPECT_EQ(world_->FindObjectsOfType<game::LevelCompletedDialog_Full>(true).size(), 1u);
+}
+
+TEST_F(GMgrTest, DeveloperKeyWAtTheLargestLevelCountNeverWraps) {
+    engine::Prefs::Store().SetInt("level_total", INT_MAX);
+    engine::Input::QueueKey(engine::Key::W, true);
+    Frames(1);
+    engine::Input::QueueKey(engine::Key::W, false);
+    Frames(1);
+    EXPECT_EQ(Storage::LevelTotal.Value(), Storage::kMaxLevelTotal);
+    EXPECT_GT(engine::Prefs::Store().GetInt("level_total"), 0);
+}
+
+TEST_F(GMgrTest, TheEditorsStartingGemsStopAtTheLargestAmount) {
+    engine::Application::platform() = engine::Platform::WindowsEditor;
+    Storage::SetCurrencyMain(INT64_MAX - 10);
+    world_->Scenes().LoadSceneNow("Brelok_MainScene"); // the grant comes with the game manager
+    UntilLevelReady();
+    EXPECT_EQ(Storage::CurrencyMain(), INT64_MAX);
 }
 
 TEST_F(GMgrTest, NextLevelLoadResetsTheRoundCounters) {

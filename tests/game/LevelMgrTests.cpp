@@ -1,4 +1,6 @@
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "GameFixture.h"
 #include "game/BalloonPile.h"
@@ -168,6 +170,113 @@ TEST_F(LevelBuildTest, SingleRacerLevelHidesBothRivalsAndPlacesNoKeyOnTheFirstLe
     EXPECT_FLOAT_EQ(game::PlayerController::Instance()->transform()->LocalPosition().x, 0.0f);
     EXPECT_EQ(Mgr().CurrentBGVariantIndex, 0);
     EXPECT_GT(Mgr().LastControlPointAbsolutePos, 150.0f);
+}
+
+// Levels under the level parent that are not on their way out.
+std::size_t LevelsStanding() {
+    std::size_t n = 0;
+    for (engine::Transform* t : LevelMgr::Instance()->levelParent->GetObject()->GetComponentsInChildren<engine::Transform>(true))
+        if (t->GetObject()->GetComponent<game::Level>() != nullptr && !t->GetObject()->IsDestroying()) ++n;
+    return n;
+}
+
+// Requests made while a build runs wait for it; of several waiting, the last one wins
+// and runs behind the same cover.
+TEST_F(LevelBuildTest, RequestsDuringABuildWaitAndTheLastOneWins) {
+    LoadMain();
+    const int before = Mgr().BuildCount();
+    Mgr().LoadNextLevel();
+    Frames(2);
+    ASSERT_TRUE(Mgr().Building());
+    Mgr().LoadNextLevel();                           // waits...
+    Mgr().StartRoutine(Mgr().LoadLevelCr(true));     // ...and is replaced by this one
+    EXPECT_EQ(Mgr().BuildCount(), before + 1);
+    EXPECT_EQ(Mgr().PendingBuild(), std::optional<bool>(true));
+
+    const std::size_t uncovered = CountHook("AfterScreenTransitionFinished");
+    for (int i = 0; i < 300 && CountHook("AfterScreenTransitionFinished") == uncovered; ++i) {
+        Frames(1);
+        ASSERT_LE(Mgr().BuildCount() - Mgr().BuildsFinished(), 1) << "two builds at once on frame " << i;
+        ASSERT_LE(LevelsStanding(), 1u) << "frame " << i;
+    }
+    EXPECT_EQ(Mgr().BuildCount(), before + 2);
+    EXPECT_EQ(Mgr().BuildsFinished(), before + 2);
+    EXPECT_FALSE(Mgr().Building());
+    EXPECT_EQ(CountHook("OnLevelLoaded"), 3u);
+    // Uncovered once, after the last build, not in between.
+    EXPECT_EQ(CountHook("AfterScreenTransitionFinished"), uncovered + 1);
+    EXPECT_FALSE(Mgr().BGParent->ActiveSelf()); // the last request was the secret one
+
+    // Nothing is left waiting: a later request builds once.
+    Mgr().LoadNextLevel();
+    UntilLevelReady();
+    EXPECT_EQ(Mgr().BuildCount(), before + 3);
+}
+
+TEST_F(LevelBuildTest, ASecretBuildHidesTheBackdropUntilTheNextOrdinaryBuild) {
+    LoadMain();
+    ASSERT_TRUE(Mgr().BGParent);
+    EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
+    Mgr().StartRoutine(Mgr().LoadLevelCr(true));
+    UntilLevelReady();
+    EXPECT_FALSE(Mgr().BGParent->ActiveSelf());
+    Mgr().StartRoutine(Mgr().LoadLevelCr(false));
+    UntilLevelReady();
+    EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
+    Mgr().LoadNextLevel();
+    UntilLevelReady();
+    EXPECT_TRUE(Mgr().BGParent->ActiveSelf());
+    EXPECT_EQ(CountHook("OnLevelLoaded"), 4u);
+}
+
+// Whatever the saved count or the developer options hold, a level is built and
+// uncovered, and no index arithmetic overflows (the sanitizer build checks that).
+// The saved count reads within 0..1000000 (the store clamps it), so the extremes
+// reach the manager as those bounds; start indexes reach it whole.
+TEST_F(LevelBuildTest, AnyLevelCountBuildsALevel) {
+    const struct {
+        int saved;
+        std::optional<int> levelTotalOverride;
+        std::optional<int> startIndex;
+        const char* level;
+        int variant;
+        bool key;
+    } cases[] = {
+        {-5, {}, {}, "level_01", 0, false},
+        {INT_MIN, {}, {}, "level_01", 0, false},
+        {INT_MAX, {}, {}, "level_01", 0, false},
+        {999999, {}, {}, "level_02", 1, true},
+        {0, INT_MAX, {}, "level_01", 0, false},
+        {0, -5, {}, "level_01", 0, false},
+        {INT_MAX, {}, INT_MAX, "level_02", 0, false},
+        {INT_MAX, {}, INT_MIN, "level_01", 0, false},
+        {-5, {}, INT_MAX, "level_02", 0, false},
+        {999999, {}, INT_MAX, "level_01", 1, true},
+        {0, INT_MAX, INT_MAX, "level_02", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("saved " + std::to_string(c.saved) + " override " +
+                     (c.levelTotalOverride ? std::to_string(*c.levelTotalOverride) : "-") + " start index " +
+                     (c.startIndex ? std::to_string(*c.startIndex) : "-"));
+        engine::Log::ClearCaptured();
+        game::GMgr::HookHistory().clear();
+        game::Storage::LevelTotal.SetValue(c.saved);
+        LevelMgr::CommandLine() = {};
+        LevelMgr::CommandLine().levelTotalOverride = c.levelTotalOverride;
+        LevelMgr::CommandLine().startSpecificLevelIndex = c.startIndex;
+        LoadMain();
+        Mgr().LoadNextLevel();
+        UntilLevelReady();
+        LevelMgr::CommandLine() = {};
+
+        ASSERT_TRUE(Mgr().CurrentLevel);
+        EXPECT_EQ(Mgr().CurrentLevel->GetObject()->name, c.level);
+        EXPECT_EQ(Mgr().CurrentBGVariantIndex, c.variant);
+        EXPECT_EQ(Mgr().CurrentLevel->transform()->Find("KeyCollectible") != nullptr, c.key);
+        EXPECT_EQ(CountHook("AfterScreenTransitionFinished"), 2u);
+        EXPECT_FALSE(game::ScreenLoadTransition::Instance()->GetObject()->ActiveSelf());
+        EXPECT_FALSE(engine::Log::Contains("No level template"));
+    }
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 #include <ctime>
 #include <string>
 
+#include <climits>
+
 #include "PrefsFixture.h"
+#include "engine/core/Log.h"
 #include "persistence/Property.h"
 #include "persistence/Skin.h"
+#include "persistence/Storage.h"
 
 namespace {
 
@@ -57,6 +61,110 @@ TEST_F(Properties, LongIsDecimalTextAndMissingReadsZero) {
         prefs->SetString("gems", bad);
         EXPECT_EQ(gems.Value(), 0) << bad;
     }
+}
+
+// What a save written by another tool, an older build or a hand edit may hold, and
+// what each property makes of it: 64-bit values whole where the property is 64-bit,
+// a number outside the property's range clamped to it, anything that is not a
+// number of the property's kind the default; each reported once on the log.
+struct StoredCase {
+    const char* name;
+    void (*store)(engine::PreferenceStore& prefs);
+    std::int64_t (*read)();
+    std::int64_t expected;
+    bool reported;
+};
+
+const game::IntProperty kCount("count", 3);
+const game::LongProperty kGems("gems", 0);
+const game::BoolProperty kFlag("flag", true);
+
+const StoredCase kStoredCases[] = {
+    {"IntWithin", [](engine::PreferenceStore& p) { p.SetInt("count", -7); }, [] { return std::int64_t{kCount.Value()}; }, -7, false},
+    {"IntPast32Bits", [](engine::PreferenceStore& p) { p.SetInt64("count", (1LL << 40) + 5); },
+     [] { return std::int64_t{kCount.Value()}; }, INT_MAX, true},
+    {"IntBelow32Bits", [](engine::PreferenceStore& p) { p.SetInt64("count", -(1LL << 40)); },
+     [] { return std::int64_t{kCount.Value()}; }, INT_MIN, true},
+    {"IntHoldingText", [](engine::PreferenceStore& p) { p.SetString("count", "12"); },
+     [] { return std::int64_t{kCount.Value()}; }, 3, true},
+    {"IntHoldingAFloat", [](engine::PreferenceStore& p) { p.SetFloat("count", 1e30f); },
+     [] { return std::int64_t{kCount.Value()}; }, 3, true},
+    {"LongAsText", [](engine::PreferenceStore& p) { p.SetString("gems", "1099511627781"); },
+     [] { return kGems.Value(); }, (1LL << 40) + 5, false},
+    {"LongAsAWholeInteger", [](engine::PreferenceStore& p) { p.SetInt64("gems", (1LL << 40) + 5); },
+     [] { return kGems.Value(); }, (1LL << 40) + 5, false},
+    {"LongTextPast64Bits", [](engine::PreferenceStore& p) { p.SetString("gems", "9223372036854775808"); },
+     [] { return kGems.Value(); }, 0, true},
+    {"LongHoldingAFloat", [](engine::PreferenceStore& p) { p.SetFloat("gems", 5.0f); },
+     [] { return kGems.Value(); }, 0, true},
+    {"BoolPast32Bits", [](engine::PreferenceStore& p) { p.SetInt64("flag", (1LL << 32) + 1); },
+     [] { return std::int64_t{kFlag.Value()}; }, 1, true},
+    {"LevelTotalNegative", [](engine::PreferenceStore& p) { p.SetInt("level_total", -5); },
+     [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, 0, true},
+    {"LevelTotal2To31", [](engine::PreferenceStore& p) { p.SetInt64("level_total", 1LL << 31); },
+     [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, game::Storage::kMaxLevelTotal, true},
+    {"LevelTotalIntMax", [](engine::PreferenceStore& p) { p.SetInt("level_total", INT_MAX); },
+     [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, game::Storage::kMaxLevelTotal, true},
+    {"LevelTotal1e300AsText", [](engine::PreferenceStore& p) { p.SetString("level_total", "1e300"); },
+     [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, 0, true},
+    {"LevelTotalAsAFloat", [](engine::PreferenceStore& p) { p.SetFloat("level_total", 1e30f); },
+     [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, 0, true},
+};
+
+class StoredValues : public test::FreshStore, public ::testing::WithParamInterface<StoredCase> {
+protected:
+    void SetUp() override {
+        FreshStore::SetUp();
+        engine::Log::SetStderr(false);
+        engine::Log::SetCapture(true);
+        engine::Log::ClearCaptured();
+    }
+    void TearDown() override {
+        engine::Log::SetCapture(false);
+        FreshStore::TearDown();
+    }
+};
+
+TEST_P(StoredValues, ReadWholeOrSaneAndAreReportedOnce) {
+    GetParam().store(*prefs);
+    EXPECT_EQ(GetParam().read(), GetParam().expected);
+    EXPECT_EQ(GetParam().read(), GetParam().expected);
+    std::size_t errors = 0;
+    for (const auto& line : engine::Log::Captured()) errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, GetParam().reported ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredValues, ::testing::ValuesIn(kStoredCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Counters and currencies are held at the ends of their range instead of wrapping.
+TEST_F(Properties, IncreasesSaturate) {
+    kCount.SetValue(INT_MAX - 1);
+    kCount.Increase(5);
+    EXPECT_EQ(kCount.Value(), INT_MAX);
+    kCount.SetValue(INT_MIN + 1);
+    kCount.Increase(-5);
+    EXPECT_EQ(kCount.Value(), INT_MIN);
+
+    kGems.SetValue(INT64_MAX - 1);
+    kGems.Increase(1'000'000);
+    EXPECT_EQ(kGems.Value(), INT64_MAX);
+    kGems.SetValue(INT64_MIN + 1);
+    kGems.Increase(-1'000'000);
+    EXPECT_EQ(kGems.Value(), INT64_MIN);
+    EXPECT_EQ(game::SaturatingAdd(INT64_MAX, INT64_MAX), INT64_MAX);
+
+    const game::DynamicIntProperty<int> perQuest("quest_", 0);
+    perQuest.Set(1, INT_MAX);
+    perQuest.Increase(1, 1);
+    EXPECT_EQ(perQuest.Get(1), INT_MAX);
+
+    game::Storage::LevelTotal.SetValue(game::Storage::kMaxLevelTotal);
+    game::Storage::LevelTotal.Increase(1);
+    EXPECT_EQ(game::Storage::LevelTotal.Value(), game::Storage::kMaxLevelTotal);
+    game::Storage::LevelTotal.SetValue(0);
+    game::Storage::LevelTotal.Increase(-3);
+    EXPECT_EQ(game::Storage::LevelTotal.Value(), 0);
 }
 
 TEST_F(Properties, FloatAndStringRoundTrip) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include <unistd.h>
 
 #include "support/TempDir.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace {
@@ -88,6 +92,113 @@ TEST(SqliteDurability, AKilledWriterLosesNoAcknowledgedWrite) {
             EXPECT_TRUE(v == i || (i + 500 == r.last + 1 && v == r.last + 1)) << "write " << i << " lost, key holds " << v;
         }
     }
+}
+
+long long LogSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path + "-wal", ec);
+    return ec ? 0 : static_cast<long long>(size);
+}
+
+// The log is copied back and started over while the game writes, however fast: a
+// burst as long as a long session of frames never takes it past a few megabytes
+// (a thousand pages, then the writer copies it back itself).
+TEST(SqliteLog, StaysBoundedThroughALongBurstOfWrites) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    long long largest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        store->SetInt("skin_unlocked_PLAYER_HELMET" + std::to_string(i % 300), i & 1);
+        store->SetString("currency_main", std::to_string(i * 7919LL));
+        largest = std::max(largest, LogSize(path));
+    }
+    EXPECT_LT(largest, 6LL << 20) << "largest log " << largest << " bytes";
+    EXPECT_EQ(store->GetString("currency_main"), std::to_string(19999 * 7919LL));
+}
+
+// A killed run leaves its log behind; the next run copies it back before it writes,
+// so killed runs never add up.
+TEST(SqliteLog, AKilledRunsLogIsCopiedBackAtTheNextOpen) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    const KillRound r = RunAndKill(path, 900);
+    ASSERT_GT(LogSize(path), 0);
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(LogSize(path), 0);
+    EXPECT_GE(std::stoi(store->GetString("last", "-1")), r.last);
+}
+
+} // namespace
+
+namespace {
+
+// Runs body in a child process and returns its exit code (-1 when it did not exit).
+template <class F>
+int InChild(F body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies of the game on one save would interleave their read-then-write
+// increments and lose some: the second one is refused, whichever process it is in.
+TEST(SqliteTwoCopies, ASecondCopyOfTheGameIsRefusedUntilTheFirstEnds) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    auto first = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(first, nullptr);
+    first->SetInt("count", 0);
+
+    // The other copy tries to add its thousand increments and is turned away.
+    const int refused = InChild([&] {
+        engine::PrefsOpenFailure failure = engine::PrefsOpenFailure::None;
+        auto second = engine::SqlitePreferenceStore::Open(path, {}, &failure);
+        if (second != nullptr) {
+            for (int i = 0; i < 1000; ++i) second->SetInt("count", second->GetInt("count") + 1);
+            return 1;
+        }
+        return failure == engine::PrefsOpenFailure::InUse ? 0 : 2;
+    });
+    EXPECT_EQ(refused, 0);
+    for (int i = 0; i < 1000; ++i) first->SetInt("count", first->GetInt("count") + 1);
+    EXPECT_EQ(first->GetInt("count"), 1000);
+
+    first.reset();
+    const int afterwards = InChild([&] { return engine::SqlitePreferenceStore::Open(path) != nullptr ? 0 : 1; });
+    EXPECT_EQ(afterwards, 0);
+}
+
+TEST(SqliteTwoCopies, ACopyThatIsKilledLeavesTheSaveFree) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    const KillRound r = RunAndKill(path, 50); // killed while it held the save
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_GE(std::stoi(store->GetString("last", "-1")), r.last);
+}
+
+// The program refuses to start on a save another copy is using: no store, not a
+// silent memory store that would throw this run's progress away unannounced.
+TEST(SqliteTwoCopies, TheProgramsOpenRefusesASaveInUse) {
+    test::TempDir dir;
+    engine::Application::dataDir() = dir.File("data");
+    std::filesystem::create_directories(dir.File("data"));
+    auto running = engine::SqlitePreferenceStore::Open(engine::Prefs::DefaultPath());
+    ASSERT_NE(running, nullptr);
+    const int child = InChild([] {
+        engine::Log::SetStderr(false);
+        return engine::Prefs::OpenDefault() == nullptr ? 0 : 1;
+    });
+    EXPECT_EQ(child, 0);
+    running.reset();
+    EXPECT_NE(engine::Prefs::OpenDefault(), nullptr);
+    engine::Prefs::Reset();
+    engine::Application::dataDir().clear();
 }
 
 } // namespace

@@ -1,9 +1,16 @@
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "FaultVfs.h"
 #include "support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -87,7 +94,7 @@ TEST_P(StoreContract, EntriesListEveryKeyInOrder) {
     const auto entries = store_->Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].key, "a");
-    EXPECT_EQ(std::get<int>(entries[0].value), 1);
+    EXPECT_EQ(std::get<std::int64_t>(entries[0].value), 1);
     EXPECT_EQ(std::get<std::string>(entries[1].value), "two");
     EXPECT_EQ(std::get<float>(entries[2].value), 1.5f);
 }
@@ -127,6 +134,39 @@ TEST_F(SqliteStore, ValuesSurviveReopening) {
     EXPECT_TRUE(store->MovedAsideTo().empty());
 }
 
+// Values the game never writes, put there with SQL as a hand edit or another tool
+// would: integers come back whole, and a value whose storage does not match its kind
+// reads as text, so every typed read of it gives the default, reported once.
+TEST_F(SqliteStore, HandEditedValuesReadWholeOrAsTheirDefault) {
+    const std::string path = dir_.File("prefs.sqlite3");
+    {
+        auto store = engine::SqlitePreferenceStore::Open(path);
+        store->SetInt("wide", 1);
+        store->SetInt("level_total", 1);
+        store->SetFloat("huge", 1.0f);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE prefs SET value = 1099511627781 WHERE key = 'wide';"
+                           "UPDATE prefs SET value = 1e300 WHERE key = 'level_total';"
+                           "UPDATE prefs SET value = 1e300 WHERE key = 'huge';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    EXPECT_EQ(store->GetInt64("wide"), (1LL << 40) + 5);
+    EXPECT_EQ(store->GetInt("wide", -1), -1); // not cut to its low 32 bits (5)
+    EXPECT_EQ(store->GetInt("level_total", -1), -1);
+    EXPECT_EQ(store->GetInt64("level_total", -1), -1);
+    EXPECT_EQ(store->GetFloat("huge", -1.0f), -1.0f); // past a float's range
+    EXPECT_EQ(std::get<std::string>(*store->Find("level_total")), "1.0e+300");
+    std::size_t errors = 0;
+    for (const auto& line : engine::Log::Captured()) errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 3u); // once per key
+}
+
 // Files that cannot serve as a store: each is moved aside, reported, and replaced.
 struct Damage {
     const char* name;
@@ -157,22 +197,57 @@ void ZeroHeader(const std::string& path) {
     f << std::string(100, '\0') + "junk";
 }
 
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every file in the folder by name with the size and a hash of its bytes, folders
+// marked "/", leaving out what SQLite and the lock may rewrite on any open (-shm, .lock).
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = std::filesystem::relative(e.path(), dir).string();
+        if (name.ends_with("-shm") || name.ends_with(".lock")) continue;
+        // An empty log is what any reader of a WAL file may create: no change of content.
+        if (name.ends_with("-wal") && e.is_regular_file() && e.file_size() == 0) continue;
+        if (e.is_directory()) {
+            files[name + "/"] = "";
+        } else {
+            const std::string bytes = Contents(e.path());
+            files[name] = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+        }
+    }
+    return files;
+}
+
+bool AnythingSetAside(const std::filesystem::path& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) return true;
+    return false;
+}
+
 class DamagedFile : public SqliteStore, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedFile, IsMovedAsideAndAFreshStoreWorks) {
+TEST_P(DamagedFile, IsSetAsideWithItsLogAndAFreshStoreWorks) {
     const std::string path = dir_.File("prefs.sqlite3");
     GetParam().apply(path);
-    std::ifstream before(path, std::ios::binary);
-    const std::string original((std::istreambuf_iterator<char>(before)), {});
+    std::ofstream(path + "-wal", std::ios::binary) << "a log that belongs to the damaged file";
+    std::ofstream(path + "-shm", std::ios::binary) << std::string(32768, '\0');
+    const auto before = Snapshot(dir_.path);
 
     auto store = engine::SqlitePreferenceStore::Open(path);
     ASSERT_NE(store, nullptr);
-    ASSERT_FALSE(store->MovedAsideTo().empty());
-    EXPECT_EQ(std::filesystem::path(store->MovedAsideTo()).parent_path(), dir_.path);
-    EXPECT_NE(store->MovedAsideTo().find("prefs.sqlite3.corrupt-"), std::string::npos);
-    std::ifstream aside(store->MovedAsideTo(), std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), original); // nothing lost for a rescue
-    EXPECT_TRUE(LoggedError(store->MovedAsideTo()));
+    const std::filesystem::path aside = store->MovedAsideTo();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.parent_path(), dir_.path);
+    EXPECT_TRUE(aside.filename().string().starts_with("prefs.sqlite3.corrupt-")) << aside;
+    // File and log together, byte for byte, for a rescue.
+    const auto inside = Snapshot(aside);
+    EXPECT_EQ(inside.at("prefs.sqlite3"), before.at("prefs.sqlite3"));
+    EXPECT_EQ(inside.at("prefs.sqlite3-wal"), before.at("prefs.sqlite3-wal"));
+    EXPECT_TRUE(std::filesystem::exists(path + "-shm")); // it may be another connection's
+    EXPECT_TRUE(LoggedError(aside.string()));
 
     EXPECT_EQ(store->GetInt("a", -1), -1);
     store->SetInt("a", 2);
@@ -194,9 +269,218 @@ TEST_F(SqliteStore, TwoDamagedFilesInTheSameSecondKeepBothCopies) {
     WriteGarbage(path);
     const std::string second = engine::SqlitePreferenceStore::Open(path)->MovedAsideTo();
     EXPECT_NE(first, second);
-    EXPECT_TRUE(std::filesystem::exists(first));
-    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_TRUE(std::filesystem::exists(first + "/prefs.sqlite3"));
+    EXPECT_TRUE(std::filesystem::exists(second + "/prefs.sqlite3"));
 }
+
+// A run that stopped between moving the log and moving the file: the next open
+// completes the move instead of replaying nothing into a file without its log.
+TEST_F(SqliteStore, ASetAsideCutShortByACrashIsCompletedAtTheNextOpen) {
+    const std::string path = dir_.File("prefs.sqlite3");
+    WriteGarbage(path);
+    const std::filesystem::path partial = dir_.File("prefs.sqlite3.corrupt-20240101-000000.partial");
+    std::filesystem::create_directory(partial);
+    std::ofstream(partial / "prefs.sqlite3-wal", std::ios::binary) << "moved log";
+
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    const std::filesystem::path done = dir_.File("prefs.sqlite3.corrupt-20240101-000000");
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_TRUE(std::filesystem::exists(done / "prefs.sqlite3-wal"));
+    std::ifstream moved(done / "prefs.sqlite3", std::ios::binary);
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(moved)), {}).find("this is not a database"),
+              std::string::npos);
+    EXPECT_TRUE(store->MovedAsideTo().empty()); // the place it had was a fresh file
+    store->SetInt("a", 1);
+    EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+// A child that keeps the file locked as a program using SQLite's exclusive locking
+// mode does, until it is killed.
+struct LockHolder {
+    pid_t pid = -1;
+    explicit LockHolder(const std::string& path,
+                        const char* sql = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                          "INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);") {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            const char ok = rc == SQLITE_OK ? 1 : 0;
+            if (write(fds[1], &ok, 1) != 1) _exit(2);
+            pause();
+            _exit(0);
+        }
+        close(fds[1]);
+        char ok = 0;
+        if (read(fds[0], &ok, 1) != 1 || ok != 1) ADD_FAILURE() << "the child could not take the lock";
+        close(fds[0]);
+    }
+    ~LockHolder() { Release(); }
+    void Release() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+};
+
+// Another program (not a copy of the game, which is refused) holding the write lock
+// for longer than a write waits: the writes are dropped with one line, not one each,
+// and the store picks up again once the lock is gone.
+TEST_F(SqliteStore, WritesBlockedByAnotherProgramFailSoftlyAndRecover) {
+    const std::string path = dir_.File("prefs.sqlite3");
+    auto store = engine::SqlitePreferenceStore::Open(path);
+    store->SetInt("a", 1);
+    LockHolder holder(path, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);");
+    engine::Log::ClearCaptured();
+    store->SetInt("a", 2);
+    store->SetInt("a", 3);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(engine::Log::Captured().size(), 1u);
+    holder.Release();
+    store->SetInt("a", 4);
+    EXPECT_EQ(store->GetInt("a"), 4);
+    EXPECT_TRUE(LoggedError("work again; 2 failed"));
+}
+
+// Every way a healthy save can fail to open, and what must happen: the save is used
+// (read-only where it cannot be written) or refused, and it is never set aside.
+struct OpenFault {
+    const char* name;
+    // Applied to a healthy save holding level_total = 41; returns what undoes it.
+    std::function<std::function<void()>(const std::string& path)> apply;
+    engine::PrefsOpenFailure failure; // None: a store is given
+    bool writable = true;             // when a store is given
+    bool needsNonRoot = false;        // only mode bits show it
+    test::FaultVfs::Fault vfsFault = test::FaultVfs::Fault::None;
+};
+
+void Chmod(const std::string& path, std::filesystem::perms perms) {
+    std::filesystem::permissions(path, perms, std::filesystem::perm_options::replace);
+}
+
+const OpenFault kOpenFaults[] = {
+    {"LockedByAnotherProgram",
+     [](const std::string& path) {
+         auto holder = std::make_shared<LockHolder>(path);
+         return std::function<void()>([holder] { holder->Release(); });
+     },
+     engine::PrefsOpenFailure::Locked},
+    {"OpenInAnotherCopyOfTheGame",
+     [](const std::string& path) {
+         std::shared_ptr<engine::SqlitePreferenceStore> first = engine::SqlitePreferenceStore::Open(path);
+         return std::function<void()>([first]() mutable { first.reset(); });
+     },
+     engine::PrefsOpenFailure::InUse},
+    {"ReadOnlyFileThroughTheVfs", [](const std::string&) { return std::function<void()>([] {}); },
+     engine::PrefsOpenFailure::None, false, false, test::FaultVfs::Fault::ReadOnlyFile},
+    {"NoPermissionThroughTheVfs", [](const std::string&) { return std::function<void()>([] {}); },
+     engine::PrefsOpenFailure::Unreadable, true, false, test::FaultVfs::Fault::NoPermission},
+    {"LogIsADirectory",
+     [](const std::string& path) {
+         std::filesystem::create_directory(path + "-wal");
+         return std::function<void()>([path] { std::filesystem::remove(path + "-wal"); });
+     },
+     engine::PrefsOpenFailure::None, false},
+    {"LogCannotBeRead",
+     [](const std::string& path) {
+         {
+             auto store = engine::SqlitePreferenceStore::Open(path);
+             store->SetInt("latest", 1);
+             // Leave the log behind as a killed run does: a copy taken while the store is open.
+             std::filesystem::copy_file(path + "-wal", path + ".keep");
+         }
+         std::filesystem::rename(path + ".keep", path + "-wal");
+         Chmod(path + "-wal", std::filesystem::perms::none);
+         return std::function<void()>([path] { Chmod(path + "-wal", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); });
+     },
+     engine::PrefsOpenFailure::Unreadable, true, true},
+    {"LogIsGarbage",
+     [](const std::string& path) {
+         std::ofstream(path + "-wal", std::ios::binary) << std::string(3000, 'g');
+         return std::function<void()>([] {});
+     },
+     engine::PrefsOpenFailure::None},
+    {"ReadOnlyFile",
+     [](const std::string& path) {
+         Chmod(path, std::filesystem::perms::owner_read);
+         return std::function<void()>([path] { Chmod(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); });
+     },
+     engine::PrefsOpenFailure::None, false, true},
+    {"NoPermission",
+     [](const std::string& path) {
+         Chmod(path, std::filesystem::perms::none);
+         return std::function<void()>([path] { Chmod(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); });
+     },
+     engine::PrefsOpenFailure::Unreadable, true, true},
+    {"ReadOnlyFolder",
+     [](const std::string& path) {
+         const std::string dir = std::filesystem::path(path).parent_path().string();
+         Chmod(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         return std::function<void()>([dir] { Chmod(dir, std::filesystem::perms::owner_all); });
+     },
+     engine::PrefsOpenFailure::None, false, true},
+};
+
+class HealthySave : public SqliteStore, public ::testing::WithParamInterface<OpenFault> {};
+
+TEST_P(HealthySave, IsNeverSetAside) {
+    const OpenFault& fault = GetParam();
+    if (fault.needsNonRoot && geteuid() == 0) GTEST_SKIP() << "root ignores mode bits; the VFS cases cover this";
+    const std::string path = dir_.File("prefs.sqlite3");
+    engine::SqlitePreferenceStore::Open(path)->SetInt("level_total", 41);
+    const std::function<void()> undo = fault.apply(path);
+    const auto before = Snapshot(dir_.path);
+    test::FaultVfs::Set(fault.vfsFault);
+    engine::Log::ClearCaptured();
+
+    engine::PrefsOpenOptions options;
+    options.lockWaitMs = 200;
+    options.vfs = fault.vfsFault == test::FaultVfs::Fault::None ? nullptr : test::FaultVfs::kName;
+    engine::PrefsOpenFailure failure = engine::PrefsOpenFailure::None;
+    auto store = engine::SqlitePreferenceStore::Open(path, options, &failure);
+    EXPECT_EQ(failure, fault.failure);
+    if (fault.failure == engine::PrefsOpenFailure::None) {
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->Writable(), fault.writable);
+        EXPECT_EQ(store->GetInt("level_total"), 41);
+        store->SetInt("level_total", 42);
+        store->SetInt("other", 1);
+        EXPECT_EQ(store->GetInt("level_total"), fault.writable ? 42 : 41);
+        // A read-only save says so once, not once per write.
+        std::size_t errors = 0;
+        for (const auto& line : engine::Log::Captured()) errors += line.level == engine::LogLevel::Error ? 1 : 0;
+        EXPECT_EQ(errors, fault.writable ? 0u : 1u);
+        if (!fault.writable) {
+            EXPECT_TRUE(LoggedError("can only be read"));
+        }
+    } else {
+        EXPECT_EQ(store, nullptr);
+        EXPECT_TRUE(LoggedError(path));
+        EXPECT_TRUE(LoggedError("untouched"));
+    }
+    const bool wroteNothing = store == nullptr || !store->Writable();
+    store.reset();
+    test::FaultVfs::Set(test::FaultVfs::Fault::None);
+    if (wroteNothing) {
+        EXPECT_EQ(Snapshot(dir_.path), before);
+    }
+    EXPECT_FALSE(AnythingSetAside(dir_.path));
+
+    undo();
+    auto after = engine::SqlitePreferenceStore::Open(path);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetInt("level_total"), fault.writable && fault.failure == engine::PrefsOpenFailure::None ? 42 : 41);
+    EXPECT_FALSE(AnythingSetAside(dir_.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HealthySave, ::testing::ValuesIn(kOpenFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStore, AFolderThatCannotHoldTheFileGivesNoStoreAndAnError) {
     const std::string blocker = dir_.File("file");
@@ -234,7 +518,8 @@ TEST_F(PrefsAccessor, WithADataDirTheStoreIsTheFileThere) {
 TEST_F(PrefsAccessor, AnUnusableDataDirFallsBackToMemoryWithAnError) {
     std::ofstream(dir_.File("blocker")) << "x";
     engine::Application::dataDir() = dir_.File("blocker");
-    engine::PreferenceStore& store = engine::Prefs::OpenDefault();
+    ASSERT_NE(engine::Prefs::OpenDefault(), nullptr); // no save to lose: the game may run
+    engine::PreferenceStore& store = engine::Prefs::Store();
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a"), 1);
     EXPECT_TRUE(LoggedError("will not be saved"));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Effects.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/GlesContext.h"
+#include "engine/render/GpuResource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
@@ -181,6 +183,40 @@ TEST(Trails, PointsAgeOut) {
     EXPECT_LE(trail->PositionCount(), 1);
 }
 
+// ---- GPU caches ----------------------------------------------------------------
+
+// A cache hears of an owner's end and frees its entry once, whoever else came and
+// went in between; an owner that takes new data is a new key.
+TEST(GpuCaches, EntriesAreFreedWithTheirOwnersAndNeverShared) {
+    GpuCache<int> cache;
+    std::vector<int> freed;
+    auto free = [&](int& entry) { freed.push_back(entry); };
+    std::optional<Mesh> slot;
+    slot.emplace();
+    cache[slot->gpuId] = 1;
+    const std::uint64_t first = slot->gpuId.Value();
+    slot.reset();
+    slot.emplace(); // the same storage, so the same address
+    EXPECT_NE(slot->gpuId.Value(), first);
+    cache[slot->gpuId] = 2;
+    EXPECT_EQ(cache.Size(), 2u);
+    cache.Collect(free);
+    EXPECT_EQ(freed, std::vector<int>{1});
+    EXPECT_EQ(cache.Size(), 1u);
+
+    const Mesh copy = *slot; // a copy has its own key; the original keeps its entry
+    EXPECT_NE(copy.gpuId.Value(), slot->gpuId.Value());
+    Mesh other;
+    const std::uint64_t before = slot->gpuId.Value();
+    *slot = other; // new data: the old upload is released
+    EXPECT_NE(slot->gpuId.Value(), before);
+    cache.Collect(free);
+    EXPECT_EQ(freed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(cache.Size(), 0u);
+    cache.Collect(free);
+    EXPECT_EQ(freed.size(), 2u);
+}
+
 // ---- GLES offscreen ----------------------------------------------------------
 
 class GlesScene : public RenderScene {
@@ -261,6 +297,76 @@ TEST_F(GlesScene, OverlayDrawsInAFrameWithoutACamera) {
     const auto px = target.ReadPixels();
     ExpectNear(At(px, 32, 48), {0, 255, 0}, 4, "overlay quad");
     ExpectNear(At(px, 2, 2), {0, 0, 0}, 4, "outside the quad");
+}
+
+// A flat square facing the camera, side 1, centred at (x, y) in the mesh's own space.
+void FillSquare(Mesh& m, float x, float y) {
+    m.vertices.clear();
+    for (const glm::vec2 c : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)})
+        m.vertices.push_back({{x + c.x, y + c.y, 0.0f}, {0, 0, -1}, {0, 0}});
+    m.indices = {0, 1, 2, 0, 2, 3};
+    m.RecalculateBounds();
+}
+
+// A mesh built where a destroyed one lived (same address, same version, same index
+// count) must draw its own shape, and the GPU copy of the old one must go.
+TEST_F(GlesScene, NewMeshAtAReusedAddressDrawsItsOwnData) {
+    MeshRenderer* r = Box("square", {0, 0, 5}, NewMaterial("red", {1, 0, 0, 1}));
+    std::optional<Mesh> slot;
+    auto show = [&] { r->mesh = std::shared_ptr<const Mesh>(&*slot, [](const Mesh*) {}); };
+    slot.emplace();
+    FillSquare(*slot, 0.0f, 0.0f);
+    show();
+    auto px = Render();
+    ExpectNear(At(px, 32, 48), {255, 0, 0}, 4, "first square, centre");
+    ExpectNear(At(px, 32, 23), {0, 0, 0}, 4, "first square, above it");
+    const std::size_t meshes = backend.CachedMeshes();
+
+    r->mesh.reset();
+    slot.reset();
+    slot.emplace();
+    FillSquare(*slot, 0.0f, 1.5f);
+    show();
+    px = Render();
+    ExpectNear(At(px, 32, 48), {0, 0, 0}, 4, "second square, centre");
+    ExpectNear(At(px, 32, 23), {255, 0, 0}, 4, "second square, above the centre");
+    EXPECT_EQ(backend.CachedMeshes(), meshes);
+
+    r->mesh.reset();
+    slot.reset();
+    Render();
+    EXPECT_EQ(backend.CachedMeshes(), meshes - 1);
+}
+
+TEST_F(GlesScene, NewTextureAtAReusedAddressDrawsItsOwnPixels) {
+    camera->GetObject()->SetActive(false);
+    std::optional<Texture2D> slot;
+    auto fill = [&](std::uint32_t rgba) {
+        slot.emplace();
+        slot->width = slot->height = 1;
+        slot->rgba = {static_cast<std::uint8_t>(rgba), static_cast<std::uint8_t>(rgba >> 8),
+                      static_cast<std::uint8_t>(rgba >> 16), 255};
+    };
+    DrawList2D list;
+    list.vertices = {{8, 8, 0, 0}, {56, 8, 1, 0}, {56, 88, 1, 1}, {8, 88, 0, 1}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    auto draw = [&] {
+        list.batches = {Batch2D{slot ? &*slot : nullptr, 0, slot ? 6u : 0u}};
+        world.GetSystem<Draw2DQueue>().Add(&list);
+        const auto px = Render();
+        world.GetSystem<Draw2DQueue>().EndOfFrame();
+        return px;
+    };
+    fill(0x0000FFu);
+    ExpectNear(At(draw(), 32, 48), {255, 0, 0}, 4, "first texture");
+    const std::size_t textures = backend.CachedTextures();
+    slot.reset();
+    fill(0x00FF00u);
+    ExpectNear(At(draw(), 32, 48), {0, 255, 0}, 4, "second texture");
+    EXPECT_EQ(backend.CachedTextures(), textures);
+    slot.reset();
+    draw();
+    EXPECT_EQ(backend.CachedTextures(), textures - 1);
 }
 
 TEST_F(GlesScene, ScreenshotIsAPngOfTheAskedSize) {

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -60,6 +63,49 @@ TEST_F(ServicesTest, DispatcherRunsCallbacksOnALaterFrameInOrder) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     Frames(1);
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// Posts from another thread while the main thread steps: each runs once, on the
+// main thread, in the poster's order. Under the sanitizer build this also shows the
+// queue and its stamps are touched only under the lock.
+TEST_F(ServicesTest, DispatcherTakesPostsFromAWorkerWhileTheMainThreadSteps) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    constexpr int kPosts = 2000;
+    std::vector<int> ran;
+    bool offMainThread = false;
+    std::atomic<bool> done{false};
+    std::thread poster([&] {
+        for (int i = 0; i < kPosts; ++i)
+            MainThreadDispatcher::PostDelayed(i % 3 == 0 ? 0.05 : 0.0, [&, i] {
+                offMainThread = offMainThread || std::this_thread::get_id() != mainThread;
+                ran.push_back(i);
+            });
+        done = true;
+    });
+    for (int frame = 0; frame < 100000 && !(done && MainThreadDispatcher::PendingCount() == 0); ++frame) Frames(1);
+    poster.join();
+    Frames(10);
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kPosts));
+    EXPECT_FALSE(offMainThread);
+    // Delayed ones may come after later undelayed ones, but each kind keeps its order.
+    std::vector<int> delayed, immediate;
+    for (int i : ran) (i % 3 == 0 ? delayed : immediate).push_back(i);
+    EXPECT_TRUE(std::is_sorted(delayed.begin(), delayed.end()));
+    EXPECT_TRUE(std::is_sorted(immediate.begin(), immediate.end()));
+}
+
+// A worker cannot know the game clock, so its delay counts from the first frame that
+// sees the post: a frame that was already under way never eats into it.
+TEST_F(ServicesTest, AWorkersDelayCountsFromTheFrameThatTakesThePost) {
+    Frames(1);
+    bool mainRan = false, workerRan = false;
+    MainThreadDispatcher::PostDelayed(0.5, [&] { mainRan = true; });
+    std::thread([&] { MainThreadDispatcher::PostDelayed(0.5, [&] { workerRan = true; }); }).join();
+    Frames(2, 0.3f); // the worker's post is taken at +0.3 s
+    EXPECT_TRUE(mainRan); // +0.6 s after the call
+    EXPECT_FALSE(workerRan); // +0.3 s after it was taken
+    Frames(1, 0.3f);
+    EXPECT_TRUE(workerRan);
 }
 
 TEST_F(ServicesTest, PublisherCallsBackLoadedThenReadyAfterItsDelayNeverInsideStart) {

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "engine/core/Application.h"
+#include "engine/ui/EventSystem.h"
 #include "persistence/Storage.h"
 #include "startup/DeveloperTools.h"
 #include "startup/LoadingCanvas.h"
@@ -121,7 +122,7 @@ TEST_F(StartupTest, DeveloperPanelButtonsToggleTheButtonsAndWipeTheSavedGame) {
     engine::Transform* deleteAll = wrapper->transform()->Find("DeleteAllButton");
     ASSERT_TRUE(toggle != nullptr && deleteAll != nullptr);
     auto click = [&](engine::Transform* button) {
-        EXPECT_TRUE(engine::Input::ClickRouter()(*button->GetObject())) << button->GetObject()->name;
+        EXPECT_TRUE(engine::ui::EventSystem::Current()->ScriptClick(*button->GetObject())) << button->GetObject()->name;
         Frames(3);
     };
 
@@ -129,7 +130,7 @@ TEST_F(StartupTest, DeveloperPanelButtonsToggleTheButtonsAndWipeTheSavedGame) {
     click(toggle);
     EXPECT_FALSE(wrapper->ActiveSelf());
     // A hidden delete button cannot be pressed.
-    EXPECT_FALSE(engine::Input::ClickRouter()(*deleteAll->GetObject()));
+    EXPECT_FALSE(engine::ui::EventSystem::Current()->ScriptClick(*deleteAll->GetObject()));
     click(toggle);
     EXPECT_TRUE(wrapper->ActiveSelf());
 

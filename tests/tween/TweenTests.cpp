@@ -4,9 +4,11 @@
 
 #include "TweenFixture.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraTweens.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTweens.h"
 
 using namespace engine;
 using tweentest::Holder;
@@ -368,13 +370,13 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndReturnsToItsStart) {
 TEST_F(TweenTest, MaterialCameraAndFogShortcuts) {
     Material material("m");
     material.SetColor("_Color", {1, 1, 1, 1});
-    Tweens::Fade(&material, "_Color", 0.0f, 1).SetEase(Ease::Linear);
-    Tweens::Color(&material, "_Color2", {0, 0, 0, 1}, 1).SetEase(Ease::Linear);
+    RenderTweens::Fade(&material, "_Color", 0.0f, 1).SetEase(Ease::Linear);
+    RenderTweens::Color(&material, "_Color2", {0, 0, 0, 1}, 1).SetEase(Ease::Linear);
     Camera* cam = world.CreateObject("cam")->AddComponent<Camera>();
     cam->backgroundColor = {0, 0, 0, 1};
-    Tweens::BackgroundColor(cam, {1, 0, 0, 1}, 1).SetEase(Ease::Linear);
+    CameraTweens::BackgroundColor(cam, {1, 0, 0, 1}, 1).SetEase(Ease::Linear);
     RenderSettings::fogStartDistance = 100;
-    Tweens::FogStartDistance(200, 1).SetEase(Ease::Linear);
+    CameraTweens::FogStartDistance(200, 1).SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_FLOAT_EQ(material.GetColor("_Color").a, 0.5f);
     EXPECT_FLOAT_EQ(material.GetColor("_Color2").r, 0.5f); // from the white a missing property shows

@@ -153,7 +153,7 @@ TEST_F(DrawTest, TheSampleScreenBatchesIntoFewDrawCallsAndRendersItsWidgets) {
     // The buttons work through the normal path.
     Log::SetCapture(true);
     Log::ClearCaptured();
-    EXPECT_TRUE(Input::ClickRouter()(*shop));
+    EXPECT_TRUE(EventSystem::Current()->ScriptClick(*shop));
     Step(2);
     EXPECT_TRUE(Log::Contains("Sample: SHOP pressed"));
     Log::SetCapture(false);

@@ -81,6 +81,26 @@ TEST_F(LayoutTest, ResizingTheParentKeepsEachChildsAnchoredPosition) {
     EXPECT_NEAR(bar->GetWorldCorners()[0].y, -500, 1e-3f);
 }
 
+// Reading a rectangle never moves it: getters answer where layout will put the
+// widget, and only the layout step moves its Transform.
+TEST_F(LayoutTest, GettersAnswerWhereLayoutWillPutTheWidgetWithoutMovingIt) {
+    RectTransform* marker = Child("Marker");
+    marker->SetAnchors({1, 1}, {1, 1});
+    marker->SetAnchoredPosition({-20, -20});
+    const glm::vec3 before = marker->transform()->LocalPosition();
+    RectOf(canvas)->SetSizeDelta({2000.0f, 1000.0f});
+    const RectTransform& view = *marker;
+    EXPECT_EQ(view.AnchoredPosition(), glm::vec2(-20, -20));
+    EXPECT_EQ(view.OffsetMin(), glm::vec2(-70, -70));
+    EXPECT_NEAR(view.WorldCenter().x, 980, 1e-3f);
+    EXPECT_NEAR(view.GetWorldCorners()[2].y, 530, 1e-3f);
+    EXPECT_EQ(marker->transform()->LocalPosition(), before);
+    world.GetSystem<UISystem>().Layout();
+    EXPECT_EQ(marker->transform()->LocalPosition(), glm::vec3(980, 480, 0));
+    EXPECT_NEAR(view.WorldCenter().x, 980, 1e-3f);
+    EXPECT_EQ(view.AnchoredPosition(), glm::vec2(-20, -20));
+}
+
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     RectTransform* r = Child();
     r->SetAnchors({0, 0}, {0, 0});

@@ -1,14 +1,14 @@
-#include "engine/render/RenderHost.h"
+#include "engine/app/RenderHost.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "engine/app/App.h"
 #include "engine/app/Display.h"
+#include "engine/app/GlesWindow.h"
 #include "engine/core/World.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/GlesContext.h"
-#include "engine/render/GlesWindow.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/GlesWindow.h"
+#include "engine/app/GlesWindow.h"
 
 #include <SDL.h>
 
@@ -51,6 +51,22 @@ int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIG
 
 } // namespace
 
+DrawableSize ResolveDrawableSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                                 int surfaceWidth, int surfaceHeight) {
+    if (drawableWidth <= 0 || drawableHeight <= 0) {
+        drawableWidth = windowWidth;
+        drawableHeight = windowHeight;
+    }
+    DrawableSize d;
+    // Pointer positions come in the window's points, however far SDL's size has run ahead.
+    d.pointScaleX = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1.0f;
+    d.pointScaleY = windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1.0f;
+    const bool surface = surfaceWidth > 0 && surfaceHeight > 0;
+    d.width = surface ? surfaceWidth : drawableWidth;
+    d.height = surface ? surfaceHeight : drawableHeight;
+    return d;
+}
+
 GlesWindow::~GlesWindow() { Close(); }
 
 std::string GlesWindow::Open(int width, int height, const std::string& title) {
@@ -83,6 +99,7 @@ std::string GlesWindow::Open(int width, int height, const std::string& title) {
         return err;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    KeepGlDriverMappedForLeakCheck();
     backend_ = std::make_unique<GlesBackend>();
     std::string error;
     if (!backend_->Init(&error)) {
@@ -94,22 +111,18 @@ std::string GlesWindow::Open(int width, int height, const std::string& title) {
     SDL_DisableScreenSaver();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) refreshRate_ = mode.refresh_rate;
-    UpdateScreenSize();
+    FollowDrawable();
     ApplySwapInterval();
     return {};
 }
 
-void GlesWindow::UpdateScreenSize() {
-    int w = 0, h = 0, pw = 0, ph = 0;
+void GlesWindow::FollowDrawable() {
+    int w = 0, h = 0, pw = 0, ph = 0, sw = 0, sh = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
-    if (pw <= 0 || ph <= 0) {
-        pw = w;
-        ph = h;
-    }
-    pointScaleX_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
-    pointScaleY_ = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
-    Screen::SetSize(pw, ph);
+    if (!CurrentSurfaceSize(&sw, &sh)) sw = sh = 0;
+    drawable_ = ResolveDrawableSize(w, h, pw, ph, sw, sh);
+    Screen::SetSize(drawable_.width, drawable_.height);
 }
 
 void GlesWindow::ApplySwapInterval() {
@@ -131,14 +144,11 @@ bool GlesWindow::PollEvents() {
     const float h = static_cast<float>(Screen::Height());
     const float w = static_cast<float>(Screen::Width());
     // SDL counts pixels from the top-left in window points; the game from the bottom-left in pixels.
-    auto toScreen = [&](float x, float y) { return glm::vec2(x * pointScaleX_, h - y * pointScaleY_); };
+    auto toScreen = [&](float x, float y) { return glm::vec2(x * drawable_.pointScaleX, h - y * drawable_.pointScaleY); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: return false;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Input::QueueMouseMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
@@ -166,7 +176,6 @@ bool GlesWindow::PollEvents() {
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
                 fullscreen_ = !fullscreen_;
                 SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                UpdateScreenSize();
             }
             Input::QueueKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
@@ -174,17 +183,14 @@ bool GlesWindow::PollEvents() {
         default: break;
         }
     }
+    FollowDrawable();
     return true;
 }
 
 void GlesWindow::Present() {
     if (window_ == nullptr) return;
     ApplySwapInterval();
-    if (target_ && target_->Width() > 0) {
-        int pw = 0, ph = 0;
-        SDL_GL_GetDrawableSize(window_, &pw, &ph);
-        target_->BlitToDefault(pw, ph);
-    }
+    if (target_ && target_->Width() > 0) target_->BlitToDefault(drawable_.width, drawable_.height);
     SDL_GL_SwapWindow(window_);
 }
 
