@@ -196,6 +196,7 @@ void BuildKey(Object& root) {
     engine::Material* gold = Paint(w, "KeyGold", kGoldColor);
     Object* model = w.CreateObject("Model", root.transform());
     model->transform()->SetLocalPosition({0, 1.2f, 0});
+    model->transform()->SetLocalScale(glm::vec3(1.5f));
     Part(*model, "Bow", P::Cylinder, gold, {0, 0.35f, 0}, {0.45f, 0.06f, 0.45f}, {90, 0, 0});
     Part(*model, "Hole", P::Cylinder, Paint(w, "KeyHole", kMineColor), {0, 0.35f, 0}, {0.2f, 0.07f, 0.2f}, {90, 0, 0});
     Part(*model, "Shaft", P::Box, gold, {0, -0.15f, 0}, {0.1f, 0.75f, 0.08f});
@@ -215,10 +216,10 @@ void BuildKey(Object& root) {
 void BuildBolt(Object& root) {
     World& w = *root.GetWorld();
     engine::Material* yellow = Paint(w, "Bolt", kBoltColor);
-    // A zig-zag of three slanted bars.
-    Part(root, "Upper", P::Box, yellow, {0.12f, 1.75f, 0}, {0.16f, 0.55f, 0.12f}, {0, 0, -25});
-    Part(root, "Middle", P::Box, yellow, {0.0f, 1.4f, 0}, {0.45f, 0.14f, 0.12f}, {0, 0, 10});
-    Part(root, "Lower", P::Box, yellow, {-0.1f, 1.05f, 0}, {0.16f, 0.6f, 0.12f}, {0, 0, -25});
+    // A zig-zag of three slanted bars, about as tall as a racer.
+    Part(root, "Upper", P::Box, yellow, {0.2f, 1.95f, 0}, {0.26f, 0.85f, 0.18f}, {0, 0, -25});
+    Part(root, "Middle", P::Box, yellow, {0.0f, 1.4f, 0}, {0.7f, 0.22f, 0.18f}, {0, 0, 10});
+    Part(root, "Lower", P::Box, yellow, {-0.17f, 0.85f, 0}, {0.26f, 0.9f, 0.18f}, {0, 0, -25});
     auto* c = Volume<engine::SphereCollider>(root, true);
     c->center = {0, 1.4f, 0};
     c->radius = 0.6f;
@@ -230,11 +231,11 @@ void BuildBolt(Object& root) {
 void BuildSaw(Object& root) {
     World& w = *root.GetWorld();
     engine::Material* steel = Paint(w, "SawSteel", kSteelColor);
-    Part(root, "Slot", P::Box, Paint(w, "SawSlot", kDarkSteelColor), {0, 0.03f, 0}, {2.8f, 0.06f, 0.3f});
-    // Standing across the lane, the blade turns about its own axle.
+    Part(root, "Slot", P::Box, Paint(w, "SawSlot", kDarkSteelColor), {0, 0.03f, 0}, {1.8f, 0.06f, 0.3f});
+    // Rising out of its slot and facing the racer, the blade turns about its own axle.
     Object* holder = w.CreateObject("Holder", root.transform());
-    holder->transform()->SetLocalPosition({0, 0.1f, 0});
-    holder->transform()->SetLocalEulerAngles({0, 0, 90});
+    holder->transform()->SetLocalPosition({0, 0.3f, 0});
+    holder->transform()->SetLocalEulerAngles({90, 0, 0});
     Object* blade = w.CreateObject("Blade", holder->transform());
     Part(*blade, "Disc", P::Cylinder, steel, glm::vec3(0.0f), {1.3f, 0.05f, 1.3f});
     Part(*blade, "Hub", P::Cylinder, Paint(w, "SawHub", kDangerRed), glm::vec3(0.0f), {0.3f, 0.08f, 0.3f});
