@@ -61,13 +61,13 @@ constexpr glm::vec3 kRivalHand{0.38f, 0.99f, 0.0f};
 constexpr glm::vec3 kMainCameraFollowOffset{0.0f, 7.0f, -12.5f};
 constexpr glm::vec3 kMainCameraLookOffset{0.0f, 1.5f, 7.0f};
 constexpr float kMainCameraFieldOfView = 68.0f;
-constexpr float kLaneFollow = 0.35f;
+constexpr float kLaneFollow = 0.15f;
 
 // Character colours that do not change with the level.
 constexpr glm::vec4 kSkinColor{1.0f, 0.82f, 0.66f, 1.0f};
 constexpr glm::vec4 kTrousersColor{0.2f, 0.24f, 0.36f, 1.0f};
-constexpr glm::vec4 kHelmetColor{0.98f, 0.98f, 1.0f, 1.0f};
-constexpr glm::vec4 kVisorColor{0.15f, 0.2f, 0.3f, 1.0f};
+constexpr glm::vec4 kHelmetColor{0.93f, 0.27f, 0.3f, 1.0f};
+constexpr glm::vec4 kVisorColor{0.97f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 kStringColor{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr glm::vec4 kShoeColor{0.12f, 0.12f, 0.14f, 1.0f};
 
