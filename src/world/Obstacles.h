@@ -75,7 +75,6 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    bool WantsTicks() const override { return true; }
 };
 
 // Pops the first balloon that touches it, then stays harmless.
@@ -154,7 +153,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsTicks() const override { return true; }
 };
 
 // Fades an obstacle out as the camera comes close, so it never hides the racer.
