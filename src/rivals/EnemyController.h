@@ -16,8 +16,13 @@ public:
     float StartingAbsolutePos = 0;
     bool MovementEnabled = false;
     bool IsDead = false;
+    // The bolt pickup's boost, tweened back to 1.
+    float LightningBoltSpeedMultiplier = 1;
 
     void ResetState();
+    // Stops the rival where it stands (a death obstacle).
+    void Die();
+    void ActivateLightningBolt();
     int ResetCount() const { return resetCount_; }
 
 private:
