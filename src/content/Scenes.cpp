@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Dialogs.h"
+#include "content/WorldPieces.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
@@ -50,7 +51,11 @@
 #include "startup/LoadingSpinner.h"
 #include "startup/ResolutionScript.h"
 #include "startup/ScreenLoadTransition.h"
+#include "ui/DialogMgr.h"
+#include "ui/KeyPanel.h"
 #include "ui/UIMgr.h"
+#include "world/Obstacles.h"
+#include "world/Pickups.h"
 
 namespace game::content {
 namespace {
@@ -268,10 +273,12 @@ void BuildMainScene(World& w) {
     controls->SetActive(true);
 
     PlayerController* pc = BuildPlayer(w);
+    pc->GetObject()->AddComponent<GemHarvester>();
     EnemyController* rivals[2] = {};
     const char* names[2][2] = {{"Rival1Track", "Rival1"}, {"Rival2Track", "Rival2"}};
     for (int i = 0; i < 2; ++i) {
         rivals[i] = BuildRival(w, names[i][0], names[i][1]);
+        rivals[i]->GetObject()->AddComponent<EnemyGemHarvester>();
         rivals[i]->transform()->Parent()->GetObject()->SetActive(true);
     }
     (void)pc;
@@ -285,8 +292,30 @@ void BuildMainScene(World& w) {
     Rect(gemCounter)->SetPivot({1, 1});
     Rect(gemCounter)->SetAnchoredPosition({-60, -60});
     gemCounter->AddComponent<engine::ui::Image>()->color = kGemColor;
+    // The key row under the gem counter.
+    Object* keyRow = w.CreateObject("DuringBattleKeyPanel", hud->transform());
+    Rect(keyRow)->SetAnchors({1, 1}, {1, 1});
+    Rect(keyRow)->SetPivot({1, 1});
+    Rect(keyRow)->SetAnchoredPosition({-60, -170});
+    Rect(keyRow)->SetSizeDelta({270, 80});
+    auto* keyPanel = keyRow->AddComponent<KeyPanel>();
+    for (int i = 0; i < KeyPanel::kMaxIcons; ++i) {
+        Object* icon = w.CreateObject("Key" + std::to_string(i), keyRow->transform());
+        Rect(icon)->SetSizeDelta({70, 70});
+        Rect(icon)->SetAnchoredPosition({-35.0f - 90.0f * static_cast<float>(i), -40});
+        auto* image = icon->AddComponent<engine::ui::Image>();
+        image->color = {1.0f, 0.78f, 0.2f, 1.0f};
+        image->raycastTarget = false;
+        keyPanel->keys.emplace_back(image);
+        icon->SetActive(false);
+    }
+    hud->GetComponent<UIMgr>()->duringBattleKeyPanel = keyPanel;
     BuildStartControl(w, hud);
     hud->SetActive(true);
+
+    Object* hazards = Make(w, "GroundObstacleMgr");
+    hazards->AddComponent<GroundObstacleMgr>()->Delay = WorldTuning::kGroundHazardPulse;
+    hazards->SetActive(true);
     BuildDialogLayer(w, 20);
 
     Object* cover = MakeCanvas(w, "ScreenLoadTransition", 50);
@@ -354,15 +383,6 @@ void RegisterTemplates() {
     engine::Assets::Register("Pieces/Block", [](Object& root) {
         AddMesh(&root, engine::PrimitiveType::Box, Const::Materials().groundNormal.Get());
     });
-    // One stretch of the track's road; the level file lays them end to end.
-    engine::Assets::Register("Pieces/Ground", [](Object& root) {
-        Object* slab = root.GetWorld()->CreateObject("Slab", root.transform());
-        slab->transform()->SetLocalPosition({0, -0.5f, 0});
-        AddMesh(slab, engine::PrimitiveType::Box, Const::Materials().ground.Get());
-        // The racers' ground probes stand on whatever carries this tag.
-        slab->tag = "Ground";
-        slab->AddComponent<engine::BoxCollider>();
-    });
     // The finish line: two posts and a banner across the road.
     engine::Assets::Register("Pieces/Finish", [](Object& root) {
         World& w = *root.GetWorld();
@@ -378,14 +398,7 @@ void RegisterTemplates() {
         banner->transform()->SetLocalScale({11.5f, 1.0f, 0.3f});
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
-    engine::Assets::Register("Pieces/KeyCollectible", [](Object& root) {
-        root.transform()->SetLocalScale(glm::vec3(0.5f));
-        // The key is gold whatever the level's colours are.
-        engine::Material* gold = root.GetWorld()->AddAsset(std::make_unique<engine::Material>("KeyGold"));
-        gold->SetColor("_Color", {1.0f, 0.78f, 0.2f, 1.0f});
-        AddMesh(&root, engine::PrimitiveType::Gem, gold);
-        root.AddComponent<GemAnimation>()->isRotating = true;
-    });
+    RegisterWorldPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {

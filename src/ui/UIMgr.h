@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/GMgr.h"
 #include "persistence/SceneSingleton.h"
+#include "ui/KeyPanel.h"
 
 namespace game {
 
@@ -22,6 +23,8 @@ public:
     engine::Ref<engine::Object> ab52FinishPanel;
     engine::Ref<engine::ui::Text> ab52FinishCurrentScoreText;
     engine::Ref<engine::Object> powerPanel;
+    // The in-level key row that key pickups pop.
+    engine::Ref<KeyPanel> duringBattleKeyPanel;
 
     void Awake() override {
         SceneSingleton<UIMgr>::Awake();
