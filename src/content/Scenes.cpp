@@ -36,6 +36,7 @@
 #include "player/PumpController.h"
 #include "content/Characters.h"
 #include "engine/ui/EventTrigger.h"
+#include "finish/CrownAnimation.h"
 #include "rivals/EnemyController.h"
 #include "services/AdManager.h"
 #include "startup/AppMgr.h"
@@ -350,6 +351,17 @@ void BuildMainScene(World& w) {
     lm->Levels = levelRefs(LevelLists().levels);
     lm->LoopedLevels = levelRefs(LevelLists().looped);
     levels->SetActive(true);
+
+    // The crown over the race's leader, gold whatever the level's colours are.
+    Object* crown = Make(w, "Crown");
+    Object* crownModel = w.CreateObject("CrownModel", crown->transform());
+    crownModel->transform()->SetLocalScale({0.55f, 0.3f, 0.55f});
+    engine::Material* crownGold = w.AddAsset(std::make_unique<engine::Material>("CrownGold"));
+    crownGold->SetColor("_Color", {1.0f, 0.8f, 0.15f, 1.0f});
+    AddMesh(crownModel, engine::PrimitiveType::Cylinder, crownGold);
+    crownModel->SetActive(false);
+    crown->AddComponent<CrownAnimation>()->model = crownModel;
+    crown->SetActive(true);
 
     Object* gm = Make(w, "GMgr");
     auto* gmgr = gm->AddComponent<GMgr>();
