@@ -29,6 +29,12 @@ struct WorldShape {
 // engine does, since a sphere cannot be squashed).
 class Collider : public BehaviourBase<Collider> {
 public:
+    Collider() = default;
+    // A copy (an instantiated clone) is a volume of its own: it must register when
+    // enabled, not inherit the original's place in the physics table.
+    Collider(const Collider& other) : BehaviourBase(other), isTrigger(other.isTrigger), center(other.center) {}
+    Collider& operator=(const Collider&) = delete;
+
     bool isTrigger = false;
     glm::vec3 center{0.0f}; // in the object's local space
 

@@ -112,13 +112,15 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::UpdateHover(Pointer& p, Object* hit) {
-    std::vector<Object*> chain;
+    std::vector<Object*>& chain = hoverChain_;
+    chain.clear();
     for (Object* o = hit; o != nullptr;
          o = o->transform()->Parent() != nullptr ? o->transform()->Parent()->GetObject() : nullptr)
         chain.push_back(o);
     auto inChain = [&](Object* o) { return std::find(chain.begin(), chain.end(), o) != chain.end(); };
-    std::vector<Ref<Object>> old;
-    old.swap(p.hovered);
+    std::vector<Ref<Object>>& old = hoverOld_;
+    old.clear();
+    old.swap(p.hovered); // p.hovered keeps the spare buffer's capacity
     for (const Ref<Object>& r : old)
         if (Object* o = r.Get(); o != nullptr && !inChain(o)) Execute(o, EventTriggerType::PointerExit, p.data);
     p.data.pointerEnter = hit;

@@ -104,6 +104,9 @@ private:
     void UpdateHover(Pointer& p, Object* hit);
 
     std::map<int, Pointer> pointers_;
+    // Reused by UpdateHover, so a held touch allocates nothing frame after frame.
+    std::vector<Object*> hoverChain_;
+    std::vector<Ref<Object>> hoverOld_;
     Ref<Object> selected_;
 };
 

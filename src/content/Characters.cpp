@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ProceduralPose.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,6 +25,11 @@
 #include "player/LaneFraming.h"
 #include "player/PlayerController.h"
 #include "player/PumpController.h"
+#include "rivals/EnemyController.h"
+#include "rivals/EnemyFrontWallChecker.h"
+#include "rivals/EnemyGroundChecker.h"
+#include "rivals/EnemyMovementTrigger.h"
+#include "rivals/EnemyPumpController.h"
 
 namespace game::content {
 namespace {
@@ -52,8 +58,14 @@ const ColorGradient kBalloonGradient{{{0.0f, {0.96f, 0.26f, 0.34f, 1.0f}},
 // Where the balloon floats, above and beside the right hand.
 constexpr glm::vec3 kBalloonAnchor{0.55f, 3.1f, -0.2f};
 
-// A rival's hand in its racer's space (body pivot, shoulder, hand).
-constexpr glm::vec3 kRivalHand{0.38f, 0.99f, 0.0f};
+// Rivals run a little slower than the player, so a player who flies well pulls
+// ahead; the catch-up rule keeps them in sight of one who does not.
+constexpr float kRivalForwardSpeed = 8.6f;
+constexpr float kRivalForwardSpeedInAir = 7.6f;
+// Rivals' balloons go from lilac to violet, so they never read as the player's.
+const ColorGradient kRivalBalloonGradient{{{0.0f, {0.8f, 0.7f, 0.98f, 1.0f}}, {1.0f, {0.5f, 0.25f, 0.9f, 1.0f}}}};
+// A rival's balloon swells this far while the player runs the finish.
+constexpr glm::vec3 kRivalBalloonMaxScaleFinish{2.6f, 2.85f, 2.6f};
 
 // The gameplay camera: behind and above, a little wide, so that in a three-lane
 // level the two rivals beside the player stay on a portrait screen. It films a
@@ -374,19 +386,96 @@ PlayerController* BuildPlayer(World& w) {
     return pc;
 }
 
-Object* BuildRivalRacer(World& w, const char* trackName, const char* name, engine::Renderer** body) {
+EnemyController* BuildRival(World& w, const char* trackName, const char* name) {
     const RacerLook look = MakeLook(w);
     Character c = MakeCharacter(w, look, trackName, name);
-    *body = c.body;
-    // Rivals' balloons keep one friendly colour; only the player's tells its fill.
-    // Their string is drawn in the racer's space, so it follows without a tick.
+    Object* racer = c.racer;
+    engine::Transform* rt = racer->transform();
+    auto* rival = racer->AddComponent<EnemyController>();
+    rival->splineController = rt->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
+    rival->bodyMeshRenderer = c.body;
+    rival->AnimatorDefault = c.animator;
+    rival->Animator = c.animator;
+    rival->ForwardSpeed = kRivalForwardSpeed;
+    rival->ForwardSpeedInAir = kRivalForwardSpeedInAir;
+    rival->flySpeedUp = kFlySpeedUp;
+    rival->flySpeedDown = kFlySpeedDown;
+
+    // The player's sensors, in the same places.
+    Object* ground = w.CreateObject("EnemyGroundChecker", rt);
+    ground->transform()->SetLocalPosition({0.0f, 0.15f, 0.0f});
+    auto* groundChecker = ground->AddComponent<EnemyGroundChecker>();
+    groundChecker->enemyController = rival;
+    rival->enemyGroundChecker = groundChecker;
+    Object* front = w.CreateObject("EnemyFrontWallChecker", rt);
+    front->transform()->SetLocalPosition({0.0f, 0.45f, 0.3f});
+    front->AddComponent<EnemyFrontWallChecker>()->enemyController = rival;
+
     const std::string balloonName = std::string(name) + "Balloon";
-    Balloon b = MakeBalloon(w, look, c, balloonName.c_str(), kBalloonGradient.Evaluate(0.6f));
-    b.line->useWorldSpace = false;
-    b.line->SetPosition(0, kRivalHand);
-    b.line->SetPosition(1, kBalloonAnchor + glm::vec3(0.0f, -0.1f * kBalloonMinScale.y, 0.0f));
+    Balloon b = MakeBalloon(w, look, c, balloonName.c_str(), kRivalBalloonGradient.Evaluate(0.0f));
+    // Only the player's balloon counts out loud.
     b.label->GetObject()->SetActive(false);
-    return c.racer;
+    rival->mainBalloon = b.root;
+    rival->balloonLine = b.line;
+    rival->lineBottomPoint = c.hand->GetObject();
+    rival->lineTopPoint = b.top;
+    rival->balloonLineStartPos = c.hand;
+    rival->balloonLineEndPos = b.top->transform();
+
+    auto* pump = racer->AddComponent<EnemyPumpController>();
+    pump->balloon = b.root;
+    pump->balloonMaterial = b.material;
+    pump->balloonGradient = kRivalBalloonGradient;
+    pump->balloonMinScale = kBalloonMinScale;
+    pump->balloonMaxScale = kBalloonMaxScale;
+    pump->balloonMaxScaleFinish = kRivalBalloonMaxScaleFinish;
+    pump->balloonHpText = b.label;
+    rival->enemyPumpController = pump;
+
+    engine::Transform* balloonRoot = b.root->transform();
+    rival->balloonPS1 = MakeParticles(w, look, "BalloonPS1", balloonRoot, {0.0f, -0.1f, 0.0f}, {1, 1, 1, 0.9f}, 18, 0, true);
+    rival->balloonPS2 = MakeParticles(w, look, "BalloonPS2", balloonRoot, {0.0f, 0.6f, 0.0f}, {0.9f, 0.85f, 1, 0.8f}, 10, 0, true);
+    rival->lightningBoltPS = MakeParticles(w, look, "LightningBoltPS", rt, {0, 1, 0}, {1, 0.95f, 0.3f, 1}, 40, 0, true);
+    rival->finishAB52PS = MakeParticles(w, look, "FinishAB52PS", rt, {0, 0.3f, 0}, {1, 1, 1, 0.9f}, 30, 0, true);
+    Object* trailObject = w.CreateObject("FinishAB52Trail", rt);
+    trailObject->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto* trail = trailObject->AddComponent<engine::TrailRenderer>();
+    trail->time = 0.6f;
+    trail->startWidth = 0.6f;
+    trail->startColor = {1, 1, 1, 0.8f};
+    trail->material = look.sparkle;
+    rival->finishAB52Trail = trail;
+    trailObject->SetActive(false);
+    return rival;
+}
+
+void RegisterRivalTriggerTemplates() {
+    // A lane's worth of volume, tall enough to catch a rival in the air; level
+    // files place them as lane elements so each rival meets its own.
+    struct Kind {
+        const char* name;
+        EnemyMovementTriggerType type;
+        float dragTime;
+        bool skippable;
+    };
+    static constexpr Kind kKinds[] = {
+        {"Pieces/EnemyDrag", EnemyMovementTriggerType::DRAG, 0.6f, false},
+        {"Pieces/EnemyDragLong", EnemyMovementTriggerType::DRAG, 1.1f, false},
+        {"Pieces/EnemyDragSkippable", EnemyMovementTriggerType::DRAG, 0.6f, true},
+        {"Pieces/EnemyRelease", EnemyMovementTriggerType::TOUCH_UP, 0.0f, false},
+    };
+    for (const Kind& k : kKinds) {
+        engine::Assets::Register(k.name, [k](Object& root) {
+            auto* box = root.AddComponent<engine::BoxCollider>();
+            box->isTrigger = true;
+            box->center = {0.0f, 4.0f, 0.0f};
+            box->size = {3.0f, 8.0f, 1.0f};
+            auto* trigger = root.AddComponent<EnemyMovementTrigger>();
+            trigger->type = k.type;
+            trigger->dragTime = k.dragTime;
+            trigger->RandomlyDisabled = k.skippable;
+        });
+    }
 }
 
 } // namespace game::content

@@ -7,8 +7,9 @@ class World;
 } // namespace engine
 
 namespace game {
+class EnemyController;
 class PlayerController;
-}
+} // namespace game
 
 namespace game::content {
 
@@ -18,9 +19,13 @@ namespace game::content {
 // left active.
 PlayerController* BuildPlayer(engine::World& w);
 
-// A rival's racer: the same character and balloon, without the player's sensors
-// and cameras. `body` receives its shirt renderer. Returns the racer (under its
-// track follower, which is left inactive for the caller to finish).
-engine::Object* BuildRivalRacer(engine::World& w, const char* trackName, const char* name, engine::Renderer** body);
+// A rival: the same character and balloon with its own pump, sensors and effects,
+// and no cameras. Returns the controller; its track follower (the parent object) is
+// left inactive for the caller to finish.
+EnemyController* BuildRival(engine::World& w, const char* trackName, const char* name);
+
+// The rival input triggers level files place: "Pieces/EnemyDrag", "EnemyDragLong",
+// "EnemyDragSkippable" (fires on every other encounter) and "EnemyRelease".
+void RegisterRivalTriggerTemplates();
 
 } // namespace game::content

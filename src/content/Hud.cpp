@@ -267,7 +267,7 @@ void BuildDuringBattle(engine::World& w, Object* hud, UIMgr* ui) {
     Rect(keys)->SetSizeDelta({300, 100});
     Rect(keys)->SetAnchoredPosition({200, -400});
     auto* keyPanel = keys->AddComponent<KeyPanel>();
-    for (int i = 0; i < KeyPanel::kMaxShown; ++i) {
+    for (int i = 0; i < KeyPanel::kMaxIcons; ++i) {
         const glm::vec2 at{static_cast<float>(i - 1) * 95.0f, 0};
         Picture(keys->transform(), "KeySlot" + std::to_string(i), "Key", {0, 0, 0, 0.25f}, {80, 80}, at);
         keyPanel->keys.emplace_back(Picture(keys->transform(), "Key" + std::to_string(i), "Key", kKeyColor, {80, 80}, at));

@@ -2,6 +2,7 @@
 
 #include "content/Dialogs.h"
 #include "content/Hud.h"
+#include "content/WorldPieces.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
@@ -36,6 +37,7 @@
 #include "player/PumpController.h"
 #include "content/Characters.h"
 #include "engine/ui/EventTrigger.h"
+#include "finish/CrownAnimation.h"
 #include "rivals/EnemyController.h"
 #include "services/AdManager.h"
 #include "startup/AppMgr.h"
@@ -51,7 +53,11 @@
 #include "startup/LoadingSpinner.h"
 #include "startup/ResolutionScript.h"
 #include "startup/ScreenLoadTransition.h"
+#include "ui/DialogMgr.h"
+#include "ui/KeyPanel.h"
 #include "ui/UIMgr.h"
+#include "world/Obstacles.h"
+#include "world/Pickups.h"
 
 namespace game::content {
 namespace {
@@ -251,16 +257,13 @@ void BuildMainScene(World& w) {
     controls->SetActive(true);
 
     PlayerController* pc = BuildPlayer(w);
-    engine::Renderer* body = nullptr;
+    pc->GetObject()->AddComponent<GemHarvester>();
     EnemyController* rivals[2] = {};
     const char* names[2][2] = {{"Rival1Track", "Rival1"}, {"Rival2Track", "Rival2"}};
     for (int i = 0; i < 2; ++i) {
-        Object* rival = BuildRivalRacer(w, names[i][0], names[i][1], &body);
-        rivals[i] = rival->AddComponent<EnemyController>();
-        rivals[i]->bodyMeshRenderer = body;
-        rivals[i]->splineController = rival->transform()->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
-        rivals[i]->enemyPumpController = rival->AddComponent<EnemyPumpController>();
-        rival->transform()->Parent()->GetObject()->SetActive(true);
+        rivals[i] = BuildRival(w, names[i][0], names[i][1]);
+        rivals[i]->GetObject()->AddComponent<EnemyGemHarvester>();
+        rivals[i]->transform()->Parent()->GetObject()->SetActive(true);
     }
     (void)pc;
 
@@ -268,6 +271,10 @@ void BuildMainScene(World& w) {
     hud->AddComponent<UIMgr>()->MainCanvas = hud;
     BuildStartControl(w, hud);
     hud->SetActive(true);
+
+    Object* hazards = Make(w, "GroundObstacleMgr");
+    hazards->AddComponent<GroundObstacleMgr>()->Delay = WorldTuning::kGroundHazardPulse;
+    hazards->SetActive(true);
     BuildDialogLayer(w, 20);
 
     Object* cover = MakeCanvas(w, "ScreenLoadTransition", 50);
@@ -303,6 +310,17 @@ void BuildMainScene(World& w) {
     lm->LoopedLevels = levelRefs(LevelLists().looped);
     levels->SetActive(true);
 
+    // The crown over the race's leader, gold whatever the level's colours are.
+    Object* crown = Make(w, "Crown");
+    Object* crownModel = w.CreateObject("CrownModel", crown->transform());
+    crownModel->transform()->SetLocalScale({0.55f, 0.3f, 0.55f});
+    engine::Material* crownGold = w.AddAsset(std::make_unique<engine::Material>("CrownGold"));
+    crownGold->SetColor("_Color", {1.0f, 0.8f, 0.15f, 1.0f});
+    AddMesh(crownModel, engine::PrimitiveType::Cylinder, crownGold);
+    crownModel->SetActive(false);
+    crown->AddComponent<CrownAnimation>()->model = crownModel;
+    crown->SetActive(true);
+
     Object* gm = Make(w, "GMgr");
     auto* gmgr = gm->AddComponent<GMgr>();
     gmgr->bgQuadGradient = gradient;
@@ -331,17 +349,9 @@ void RegisterTemplates() {
             pile->mrs.emplace_back(AddMesh(b, engine::PrimitiveType::Sphere, first));
         }
     });
+    RegisterRivalTriggerTemplates();
     engine::Assets::Register("Pieces/Block", [](Object& root) {
         AddMesh(&root, engine::PrimitiveType::Box, Const::Materials().groundNormal.Get());
-    });
-    // One stretch of the track's road; the level file lays them end to end.
-    engine::Assets::Register("Pieces/Ground", [](Object& root) {
-        Object* slab = root.GetWorld()->CreateObject("Slab", root.transform());
-        slab->transform()->SetLocalPosition({0, -0.5f, 0});
-        AddMesh(slab, engine::PrimitiveType::Box, Const::Materials().ground.Get());
-        // The racers' ground probes stand on whatever carries this tag.
-        slab->tag = "Ground";
-        slab->AddComponent<engine::BoxCollider>();
     });
     // The finish line: two posts and a banner across the road.
     engine::Assets::Register("Pieces/Finish", [](Object& root) {
@@ -358,14 +368,7 @@ void RegisterTemplates() {
         banner->transform()->SetLocalScale({11.5f, 1.0f, 0.3f});
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
-    engine::Assets::Register("Pieces/KeyCollectible", [](Object& root) {
-        root.transform()->SetLocalScale(glm::vec3(0.5f));
-        // The key is gold whatever the level's colours are.
-        engine::Material* gold = root.GetWorld()->AddAsset(std::make_unique<engine::Material>("KeyGold"));
-        gold->SetColor("_Color", {1.0f, 0.78f, 0.2f, 1.0f});
-        AddMesh(&root, engine::PrimitiveType::Gem, gold);
-        root.AddComponent<GemAnimation>()->isRotating = true;
-    });
+    RegisterWorldPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {

@@ -141,6 +141,25 @@ std::vector<std::string> Names(const nlohmann::json& doc, const std::string& key
     return out;
 }
 
+// [[from, to], ...] along the track, in order and apart from each other.
+std::vector<LevelGap> Gaps(const nlohmann::json& j, double length) {
+    if (!j.is_array() || j.size() > Limits::kMaxPieces)
+        throw Bad{"gaps", "an array of at most " + std::to_string(Limits::kMaxPieces) + " [from, to] pairs"};
+    std::vector<LevelGap> out;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const std::string at = "gaps[" + std::to_string(i) + "]";
+        const auto& g = j[i];
+        const std::string expected = "a pair [from, to] of distances along the track, " + Range(0, length);
+        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) throw Bad{at, expected};
+        const double from = g[0].get<double>(), to = g[1].get<double>();
+        if (!std::isfinite(from) || !std::isfinite(to) || from < 0 || to > length) throw Bad{at, expected + ", not " + g.dump()};
+        if (!(to > from)) throw Bad{at, "a pair [from, to] with from before to, not " + g.dump()};
+        if (!out.empty() && from < out.back().to) throw Bad{at, "a gap starting after the end of the one before"};
+        out.push_back({static_cast<float>(from), static_cast<float>(to)});
+    }
+    return out;
+}
+
 // Faces along fwd with the track's up; a tangent that points straight up or down
 // (a hairpin can make one even between gentle segments) faces along the track's
 // direction of travel instead of turning into NaN.
@@ -172,7 +191,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
     d.source = source;
     try {
         if (!doc.is_object()) throw Bad{"(document)", "an object"};
-        OnlyFields(doc, "", {"players", "startHeight", "track", "finish", "pieces"});
+        OnlyFields(doc, "", {"players", "startHeight", "track", "finish", "pieces", "gaps"});
         if (doc.contains("players")) d.players = Integer(doc["players"], "players", 1, 3, "1, 2 or 3");
         d.startHeight = Number(doc, "startHeight", "", 0, false, Limits::kMinHeight, Limits::kMaxHeight);
         const std::string trackExpected = "an array of 2 to " + std::to_string(Limits::kMaxTrackPoints) + " points [x, y, z]";
@@ -222,6 +241,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
                 d.pieces.push_back(piece);
             }
         }
+        if (doc.contains("gaps")) d.gaps = Gaps(doc["gaps"], length);
     } catch (const Bad& b) {
         return Fail(source, b, error);
     }
@@ -296,27 +316,42 @@ std::size_t LevelFile::GroundTileCount(float length) {
     return static_cast<std::size_t>(std::ceil(static_cast<double>(length) / kGroundTileLength));
 }
 
-void LevelFile::LayGround(const engine::Spline& spline, int players, engine::Object& root) {
+void LevelFile::LayGround(const engine::Spline& spline, int players, engine::Object& root, const std::vector<LevelGap>& gaps) {
     engine::Object* t = engine::Assets::Exists("Pieces/Ground") ? engine::Assets::Get("Pieces/Ground") : nullptr;
     if (t == nullptr) return;
     engine::World& world = *root.GetWorld();
     const float length = spline.Length();
     const float width = RoadWidth(players);
-    // Counted, not stepped: a float stepped by the tile length stops moving on a
-    // long enough track.
-    const std::size_t tiles = GroundTileCount(length);
-    // The stretch after the finish too, so the run-out does not end in the sea.
-    for (std::size_t i = 0; i < tiles; ++i) {
-        const double at = static_cast<double>(i) * kGroundTileLength;
-        const float tile = static_cast<float>(std::min<double>(kGroundTileLength, length - at));
-        const float middle = static_cast<float>(at + tile * 0.5);
-        engine::Object* piece = world.Instantiate(*t, root.transform());
-        piece->name = "Ground";
+    auto place = [&](engine::Object& tmpl, const char* name, double from, double to, float overlap) {
+        const float middle = static_cast<float>((from + to) * 0.5);
+        engine::Object* piece = world.Instantiate(tmpl, root.transform());
+        piece->name = name;
         piece->transform()->SetLocalPosition(spline.PositionAtDistance(middle));
         piece->transform()->SetLocalRotation(Facing(spline.TangentAtDistance(middle)));
-        // A little overlap hides the seams on bends.
-        piece->transform()->SetLocalScale({width, 1.0f, tile + 0.6f});
+        piece->transform()->SetLocalScale({width, 1.0f, static_cast<float>(to - from) + overlap});
+    };
+    // Road from `from` to `to`, counted, not stepped: a float stepped by the tile
+    // length stops moving on a long enough track. A little overlap hides the seams
+    // on bends; none at a gap's edge, which must stay open.
+    auto road = [&](double from, double to) {
+        if (to - from < 1e-3) return;
+        const std::size_t tiles = GroundTileCount(static_cast<float>(to - from));
+        for (std::size_t i = 0; i < tiles; ++i) {
+            const double at = from + static_cast<double>(i) * kGroundTileLength;
+            const double end = std::min<double>(at + kGroundTileLength, to);
+            place(*t, "Ground", at, end, i + 1 < tiles ? 0.6f : 0.0f);
+        }
+    };
+    engine::Object* pit = engine::Assets::Exists("Pieces/DeathZone") ? engine::Assets::Get("Pieces/DeathZone") : nullptr;
+    double at = 0.0;
+    for (const LevelGap& g : gaps) {
+        const double from = std::min<double>(g.from, length), to = std::min<double>(g.to, length);
+        road(at, from);
+        if (pit != nullptr && from < to) place(*pit, "DeathZone", from, to, 0.0f);
+        at = to;
     }
+    // The stretch after the finish too, so the run-out does not end in the sea.
+    road(at, length);
 }
 
 void LevelFile::Build(const LevelData& data, engine::Object& root) {
@@ -343,7 +378,7 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     if (engine::Assets::Exists("Pieces/Finish"))
         if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
 
-    LayGround(*spline, data.players, root);
+    LayGround(*spline, data.players, root, data.gaps);
 
     for (const LevelPiece& p : data.pieces) {
         engine::Object* t = engine::Assets::Find("Pieces/" + p.templateName);

@@ -21,6 +21,12 @@ struct LevelPiece {
     CloneDirection cloneDirection = CloneDirection::RIGHT;
 };
 
+// A stretch of the track with no road: a pit with a death zone under it.
+struct LevelGap {
+    float from = 0; // along the track
+    float to = 0;
+};
+
 struct LevelData {
     std::string name;
     std::string source;
@@ -29,6 +35,7 @@ struct LevelData {
     std::vector<glm::vec3> track;
     float finishDistance = -1; // -1: at the end of the track
     std::vector<LevelPiece> pieces;
+    std::vector<LevelGap> gaps; // in track order, not overlapping
 };
 
 // What a level file may hold; data/levels/README.md states the same figures. The
@@ -68,9 +75,11 @@ public:
     static void Build(const LevelData& data, engine::Object& root);
     // Lays the road ("Pieces/Ground" stretches, their top at the track) along the
     // whole track, wide enough for the level's lanes. Nothing without the template.
-    // The spline must be no longer than LevelLimits::kMaxTrackLength.
-    static void LayGround(const engine::Spline& spline, int players, engine::Object& root);
-    // How many stretches of road cover a track of this length.
+    // The spline must be no longer than LevelLimits::kMaxTrackLength. The gaps stay
+    // open, each with "Pieces/DeathZone" under it.
+    static void LayGround(const engine::Spline& spline, int players, engine::Object& root,
+                          const std::vector<LevelGap>& gaps = {});
+    // How many stretches of road cover a track of this length (with no gaps).
     static std::size_t GroundTileCount(float length);
     static float RoadWidth(int players);
     static constexpr float kGroundTileLength = 10.0f;

@@ -22,10 +22,10 @@ public:
     virtual ~Property() = default;
 
     virtual T Get() const = 0;
-    virtual void Set(T val) const = 0;
+    virtual void Set(T val) = 0;
 
     T Value() const { return Get(); }
-    void SetValue(T val) const { Set(std::move(val)); }
+    void SetValue(T val) { Set(std::move(val)); }
 
     const std::string propertyName;
     const T defaultValue;
@@ -61,25 +61,26 @@ public:
     virtual ~DynamicProperty() = default;
 
     virtual T Get(K variable) const = 0;
-    virtual void Set(K variable, T val) const = 0;
+    virtual void Set(K variable, T val) = 0;
 
     std::string KeyFor(const K& variable) const { return propertyName + KeyText(variable); }
 
     // prop[key] reads; prop[key] = v writes.
     class Entry {
     public:
-        Entry(const DynamicProperty& owner, K key) : owner_(owner), key_(std::move(key)) {}
+        Entry(DynamicProperty& owner, K key) : owner_(owner), key_(std::move(key)) {}
         operator T() const { return owner_.Get(key_); }
-        const Entry& operator=(T val) const {
+        Entry& operator=(T val) {
             owner_.Set(key_, std::move(val));
             return *this;
         }
 
     private:
-        const DynamicProperty& owner_;
+        DynamicProperty& owner_;
         K key_;
     };
-    Entry operator[](K variable) const { return Entry(*this, std::move(variable)); }
+    Entry operator[](K variable) { return Entry(*this, std::move(variable)); }
+    T operator[](K variable) const { return Get(std::move(variable)); }
 
     const std::string propertyName;
     const T defaultValue;
@@ -128,7 +129,7 @@ public:
     using Property::Property;
     // Only a stored 1 is true, so a stray value never turns a switch on.
     bool Get() const override { return detail::ReadBool(propertyName, defaultValue); }
-    void Set(bool val) const override { detail::WriteBool(propertyName, val); }
+    void Set(bool val) override { detail::WriteBool(propertyName, val); }
 };
 
 class IntProperty final : public Property<int> {
@@ -139,9 +140,9 @@ public:
     IntProperty(std::string name, int defaultVal, int minVal, int maxVal)
         : Property(std::move(name), defaultVal), minValue(minVal), maxValue(maxVal) {}
     int Get() const override { return detail::ReadInt(propertyName, defaultValue, minValue, maxValue); }
-    void Set(int val) const override { detail::Store().SetInt(propertyName, val); }
+    void Set(int val) override { detail::Store().SetInt(propertyName, val); }
     // Two store calls, not an atomic increment: main thread only. Held to the range.
-    void Increase(int val) const { Set(SaturatingAdd(Get(), val, minValue, maxValue)); }
+    void Increase(int val) { Set(SaturatingAdd(Get(), val, minValue, maxValue)); }
 
     const int minValue = std::numeric_limits<int>::min();
     const int maxValue = std::numeric_limits<int>::max();
@@ -165,22 +166,22 @@ public:
         detail::Store().ReportOnce(propertyName, "is not a 64-bit decimal number; read as 0");
         return 0;
     }
-    void Set(std::int64_t val) const override { detail::Store().SetString(propertyName, std::to_string(val)); }
-    void Increase(std::int64_t val) const { Set(SaturatingAdd(Get(), val)); }
+    void Set(std::int64_t val) override { detail::Store().SetString(propertyName, std::to_string(val)); }
+    void Increase(std::int64_t val) { Set(SaturatingAdd(Get(), val)); }
 };
 
 class FloatProperty final : public Property<float> {
 public:
     using Property::Property;
     float Get() const override { return detail::Store().GetFloat(propertyName, defaultValue); }
-    void Set(float val) const override { detail::Store().SetFloat(propertyName, val); }
+    void Set(float val) override { detail::Store().SetFloat(propertyName, val); }
 };
 
 class StringProperty final : public Property<std::string> {
 public:
     using Property::Property;
     std::string Get() const override { return detail::Store().GetString(propertyName, defaultValue); }
-    void Set(std::string val) const override { detail::Store().SetString(propertyName, val); }
+    void Set(std::string val) override { detail::Store().SetString(propertyName, val); }
 };
 
 // Kept as the decimal text of DateTime::ToBinary.
@@ -192,7 +193,7 @@ public:
         if (!detail::ParseInt64(detail::Store().GetString(propertyName), &packed)) return defaultValue;
         return DateTime::FromBinary(packed).value_or(defaultValue);
     }
-    void Set(DateTime val) const override { detail::Store().SetString(propertyName, std::to_string(val.ToBinary())); }
+    void Set(DateTime val) override { detail::Store().SetString(propertyName, std::to_string(val.ToBinary())); }
 };
 
 template <class K>
@@ -200,7 +201,7 @@ class DynamicBoolProperty final : public DynamicProperty<K, bool> {
 public:
     using DynamicProperty<K, bool>::DynamicProperty;
     bool Get(K variable) const override { return detail::ReadBool(this->KeyFor(variable), this->defaultValue); }
-    void Set(K variable, bool val) const override { detail::WriteBool(this->KeyFor(variable), val); }
+    void Set(K variable, bool val) override { detail::WriteBool(this->KeyFor(variable), val); }
 };
 
 template <class K>
@@ -211,8 +212,8 @@ public:
         return detail::ReadInt(this->KeyFor(variable), this->defaultValue, std::numeric_limits<int>::min(),
                                std::numeric_limits<int>::max());
     }
-    void Set(K variable, int val) const override { detail::Store().SetInt(this->KeyFor(variable), val); }
-    void Increase(K variable, int val) const { Set(variable, SaturatingAdd(Get(variable), val)); }
+    void Set(K variable, int val) override { detail::Store().SetInt(this->KeyFor(variable), val); }
+    void Increase(K variable, int val) { Set(variable, SaturatingAdd(Get(variable), val)); }
 };
 
 template <class K>
@@ -222,7 +223,7 @@ public:
     std::string Get(K variable) const override {
         return detail::Store().GetString(this->KeyFor(variable), this->defaultValue);
     }
-    void Set(K variable, std::string val) const override { detail::Store().SetString(this->KeyFor(variable), val); }
+    void Set(K variable, std::string val) override { detail::Store().SetString(this->KeyFor(variable), val); }
 };
 
 } // namespace game

@@ -31,7 +31,7 @@ public:
     int SkinCount() const { return skinCount_; }
 
     // Unlocked flag per look index: "skin_unlocked_<TYPE><index>".
-    const DynamicBoolProperty<int> Unlocked;
+    DynamicBoolProperty<int> Unlocked;
 
     int Selected() const { return selected_.Value(); }
     // Raises OnSelectedSkinChanged after every write, also when the value is unchanged.

@@ -22,35 +22,35 @@ public:
     static constexpr int kMaxLevelTotal = 1'000'000;
 
     // Progress, currencies and counters.
-    static inline const IntProperty LevelTotal{"level_total", 0, 0, kMaxLevelTotal};
-    static inline const IntProperty LevelAttempts{"level_attempts", 0};
-    static inline const LongProperty PlayerGemsCollectedTotal{"PlayerGemsCollectedTotal", 0};
-    static inline const IntProperty IncrementalBalloons{"incremental_balloons", 0};
-    static inline const IntProperty PassiveIncomeTotal{"PassiveIncomeTotal", 0};
-    static inline const IntProperty GiftProgress{"GiftProgress", 0};
-    static inline const IntProperty NextBalloonProgress{"NextBalloonProgress", 0};
-    static inline const IntProperty NextBalloonIndexToUnlock{"NextBalloonIndexToUnlock", 5};
-    static inline const IntProperty UnlockedBalloonsSkins{"UnlockedBalloonsSkins", 0};
-    static inline const IntProperty RandomBalloonColorIndex{"RandomBalloonColorIndex", -1};
-    static inline const IntProperty ABProgressionProgress{"ABProgressionProgress", 0};
-    static inline const IntProperty WorldRankingsPosition{"WorldRankingsPosition", 213452};
-    static inline const StringProperty PlayerNickname{"PlayerNickname", "YOU"};
-    static inline const IntProperty SkyFinishBestScore{"SkyFinishBestScore", 50};
-    static inline const DateTimeProperty PreviousExtraGemsUsedTime{"PreviousExtraGemsUsedTime", DateTime()};
-    static inline const BoolProperty AutoEquipSkins{"AutoEquipCachedValue", true};
+    static inline IntProperty LevelTotal{"level_total", 0, 0, kMaxLevelTotal};
+    static inline IntProperty LevelAttempts{"level_attempts", 0};
+    static inline LongProperty PlayerGemsCollectedTotal{"PlayerGemsCollectedTotal", 0};
+    static inline IntProperty IncrementalBalloons{"incremental_balloons", 0};
+    static inline IntProperty PassiveIncomeTotal{"PassiveIncomeTotal", 0};
+    static inline IntProperty GiftProgress{"GiftProgress", 0};
+    static inline IntProperty NextBalloonProgress{"NextBalloonProgress", 0};
+    static inline IntProperty NextBalloonIndexToUnlock{"NextBalloonIndexToUnlock", 5};
+    static inline IntProperty UnlockedBalloonsSkins{"UnlockedBalloonsSkins", 0};
+    static inline IntProperty RandomBalloonColorIndex{"RandomBalloonColorIndex", -1};
+    static inline IntProperty ABProgressionProgress{"ABProgressionProgress", 0};
+    static inline IntProperty WorldRankingsPosition{"WorldRankingsPosition", 213452};
+    static inline StringProperty PlayerNickname{"PlayerNickname", "YOU"};
+    static inline IntProperty SkyFinishBestScore{"SkyFinishBestScore", 50};
+    static inline DateTimeProperty PreviousExtraGemsUsedTime{"PreviousExtraGemsUsedTime", DateTime()};
+    static inline BoolProperty AutoEquipSkins{"AutoEquipCachedValue", true};
 
     // Settings.
-    static inline const BoolProperty SoundEnabled{"sound_enabled", true};
-    static inline const BoolProperty VibrationEnabled{"vibration_enabled", true};
+    static inline BoolProperty SoundEnabled{"sound_enabled", true};
+    static inline BoolProperty VibrationEnabled{"vibration_enabled", true};
 
     // Stored A/B flags, read at each use; nothing in the game writes them.
-    static inline const BoolProperty AB_50_NewLevelWin{"AB_50_NewLevelWin_approved", true};
-    static inline const BoolProperty AB_52_SkyFinish{"AB_52_SkyFinish_approved", true};
-    static inline const BoolProperty AB_34_NewLevels{"AB_34_NewLevels_approved", true};
-    static inline const BoolProperty AB_34_NewHouseProgression{"AB_34_NewHouseProgression_approved", true};
-    static inline const BoolProperty ABTestingBalloonTypes{"ABTestingBalloonTypes_removed", false};
-    static inline const BoolProperty ABTestingIncremental{"ABTestingIncrementalNew", true};
-    static inline const BoolProperty ABTestWoman{"ABTestWoman", false};
+    static inline BoolProperty AB_50_NewLevelWin{"AB_50_NewLevelWin_approved", true};
+    static inline BoolProperty AB_52_SkyFinish{"AB_52_SkyFinish_approved", true};
+    static inline BoolProperty AB_34_NewLevels{"AB_34_NewLevels_approved", true};
+    static inline BoolProperty AB_34_NewHouseProgression{"AB_34_NewHouseProgression_approved", true};
+    static inline BoolProperty ABTestingBalloonTypes{"ABTestingBalloonTypes_removed", false};
+    static inline BoolProperty ABTestingIncremental{"ABTestingIncrementalNew", true};
+    static inline BoolProperty ABTestWoman{"ABTestWoman", false};
 
     // In-memory A/B flags. The start values are constants: the stored twins are not
     // read at start-up.
@@ -95,11 +95,11 @@ public:
     static int GetRequiredBalloonProgress();
 
 private:
-    static inline const LongProperty _CurrencyMain{"currency_main", 0};
-    static inline const LongProperty _CurrencySecond{"gems", 0};
-    static inline const IntProperty _Keys{"keys", 0};
-    static inline const BoolProperty _ABTestBig{"ABTestBigNew", true};
-    static inline const BoolProperty _ABTestingRemoveHaptics{"ABTestingRemoveHaptics", false};
+    static inline LongProperty _CurrencyMain{"currency_main", 0};
+    static inline LongProperty _CurrencySecond{"gems", 0};
+    static inline IntProperty _Keys{"keys", 0};
+    static inline BoolProperty _ABTestBig{"ABTestBigNew", true};
+    static inline BoolProperty _ABTestingRemoveHaptics{"ABTestingRemoveHaptics", false};
 };
 
 // Keys that a few classes read and write in the store directly.

@@ -18,6 +18,10 @@ public:
     void Update() override;
     // One probe; true when a wall was reported.
     bool Probe();
+
+    // Whether a wall stands within reach ahead of `origin` along `forward`; the
+    // rivals' wall sensors look the same way.
+    static bool FindsWall(const glm::vec3& origin, const glm::vec3& forward, std::array<engine::RaycastHit, 5>& hits);
 };
 
 } // namespace game

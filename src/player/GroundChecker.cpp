@@ -16,16 +16,21 @@ void GroundChecker::OnDestroy() { GMgr::OnLevelLoaded.Remove(this, &GroundChecke
 
 void GroundChecker::Update() { Probe(); }
 
+bool GroundChecker::FindsGround(const glm::vec3& sensor, const glm::vec3& up, std::array<engine::RaycastHit, 5>& hits) {
+    const float length = Storage::ABTestBigCached ? kProbeLength : kProbeLengthSmall;
+    const int n = engine::Physics::Raycast(sensor + glm::vec3(0, kProbeLift, 0), -up, length, hits);
+    for (int i = 0; i < n; ++i) {
+        const engine::Object* o = hits[static_cast<std::size_t>(i)].GetObject();
+        if (o != nullptr && o->CompareTag("Ground")) return true;
+    }
+    return false;
+}
+
 void GroundChecker::Probe() {
     // "Down" is the character's down, so a tilted character probes along its own axis.
     const PlayerController* player = PlayerController::Instance();
     const glm::vec3 up = player != nullptr ? player->transform()->Up() : glm::vec3(0, 1, 0);
-    const float length = Storage::ABTestBigCached ? kProbeLength : kProbeLengthSmall;
-    const glm::vec3 origin = transform()->Position() + glm::vec3(0, kProbeLift, 0);
-    const int n = engine::Physics::Raycast(origin, -up, length, m_Results);
-    for (int i = 0; i < n; ++i) {
-        const engine::Object* o = m_Results[static_cast<std::size_t>(i)].GetObject();
-        if (o == nullptr || !o->CompareTag("Ground")) continue;
+    if (FindsGround(transform()->Position(), up, m_Results)) {
         if (IsGrounded) return;
         IsGrounded = true;
         OnGrounded.Raise();

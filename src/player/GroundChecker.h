@@ -29,6 +29,10 @@ public:
     // One probe, as the frame runs it (tests call it directly).
     void Probe();
 
+    // Whether the ray down from a sensor at `sensor` finds ground, "down" being
+    // against `up`. The rivals' sensors probe the same way.
+    static bool FindsGround(const glm::vec3& sensor, const glm::vec3& up, std::array<engine::RaycastHit, 5>& hits);
+
 private:
     void OnLevelLoaded();
 };

@@ -57,6 +57,19 @@ float PlayerController::SpendRate(float amount) {
     return r * kSpendPerSecond;
 }
 
+void PlayerController::DropToGround(engine::Transform* self) {
+    std::array<engine::RaycastHit, 20> hits{};
+    const int n = engine::Physics::Raycast(self->Position() + glm::vec3(0, kDropLift, 0), -self->Up(), kDropReach, hits);
+    for (int i = 0; i < n; ++i) {
+        engine::Object* o = hits[static_cast<std::size_t>(i)].GetObject();
+        if (o != nullptr && o->CompareTag("Ground")) {
+            engine::Tweens::MoveY(self, hits[static_cast<std::size_t>(i)].point.y, kDropToGroundTime);
+            return;
+        }
+    }
+    engine::Tweens::MoveY(self, self->Position().y - kDropIntoVoid, kDropIntoVoidTime);
+}
+
 void PlayerController::Awake() {
     SceneSingleton<PlayerController>::Awake();
     if (IsDuplicate()) return;
@@ -237,18 +250,7 @@ void PlayerController::DieEndGame() {
     }
     VibrationMgr::Vibrate(VibrationType::MediumImpact);
 
-    // Fall to whatever ground lies below, or out of sight when there is none.
-    engine::Transform* self = transform();
-    std::array<engine::RaycastHit, 20> hits{};
-    const int n = engine::Physics::Raycast(self->Position() + glm::vec3(0, kDropLift, 0), -self->Up(), kDropReach, hits);
-    for (int i = 0; i < n; ++i) {
-        engine::Object* o = hits[static_cast<std::size_t>(i)].GetObject();
-        if (o != nullptr && o->CompareTag("Ground")) {
-            engine::Tweens::MoveY(self, hits[static_cast<std::size_t>(i)].point.y, kDropToGroundTime);
-            return;
-        }
-    }
-    engine::Tweens::MoveY(self, self->Position().y - kDropIntoVoid, kDropIntoVoidTime);
+    DropToGround(transform());
 }
 
 void PlayerController::Die() { MovementEnabled = false; }

@@ -108,6 +108,9 @@ public:
     static float IncrementalSpeedFor(int v);
     // Balloon spent per second of rising at this fill.
     static float SpendRate(float amount);
+    // A popped racer falls to whatever ground lies below it, or out of sight when
+    // there is none; the rivals fall the same way.
+    static void DropToGround(engine::Transform* racer);
 
     int ResetCount() const { return resetCount_; }
     // Height of the character over the track (its local y under the follower).

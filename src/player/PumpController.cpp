@@ -22,6 +22,20 @@ std::string PumpController::LabelFor(float amount) {
     return std::to_string(static_cast<long long>(std::trunc(MathUtils::Map(amount, 0, 10, 0, 100))));
 }
 
+void PumpController::ShowFill(engine::Object* balloon, engine::Material* material, const ColorGradient& gradient,
+                              const glm::vec3& target, float colorAt, float dt) {
+    if (material != nullptr) material->SetColor("_Color", gradient.Evaluate(colorAt));
+    if (balloon != nullptr) {
+        engine::Transform* t = balloon->transform();
+        t->SetLocalScale(glm::mix(t->LocalScale(), target, std::clamp(dt * kScaleFollowRate, 0.0f, 1.0f)));
+    }
+}
+
+float PumpController::StepVisualAmount(float visual, float amount, float dt) {
+    const float step = kVisualRate * dt;
+    return visual + std::clamp(amount - visual, -step, step);
+}
+
 void PumpController::Awake() {
     SceneSingleton<PumpController>::Awake();
     if (IsDuplicate()) return;
@@ -51,15 +65,9 @@ void PumpController::Update() {
         maxScale = balloonMaxScaleFlyingFinish;
     }
     const glm::vec3 target = minScale + (maxScale - minScale) * std::clamp(f, 0.0f, 1.0f);
-    if (balloonMaterial) balloonMaterial->SetColor("_Color", balloonGradient.Evaluate(c));
-
     const float dt = engine::Time::DeltaTime();
-    if (balloon) {
-        engine::Transform* t = balloon->transform();
-        t->SetLocalScale(glm::mix(t->LocalScale(), target, std::clamp(dt * kScaleFollowRate, 0.0f, 1.0f)));
-    }
-    const float step = kVisualRate * dt;
-    visualAmount_ = visualAmount_ + std::clamp(amount_ - visualAmount_, -step, step);
+    ShowFill(balloon.Get(), balloonMaterial.Get(), balloonGradient, target, c, dt);
+    visualAmount_ = StepVisualAmount(visualAmount_, amount_, dt);
     if (balloonHpText) balloonHpText->text = LabelFor(finish ? visualAmount_ : amount_);
 }
 

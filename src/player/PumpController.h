@@ -43,6 +43,12 @@ public:
 
     // The count the label shows for a fill: ten balloons per unit, cut towards zero.
     static std::string LabelFor(float amount);
+    // One frame of a balloon following its fill: the size eases toward `target`, the
+    // colour is the gradient at `colorAt`. The rivals' balloons show their fill so too.
+    static void ShowFill(engine::Object* balloon, engine::Material* material, const ColorGradient& gradient,
+                         const glm::vec3& target, float colorAt, float dt);
+    // The counted-up label value after one frame of catching up with the fill.
+    static float StepVisualAmount(float visual, float amount, float dt);
 
 private:
     void OnLevelLoaded() {}

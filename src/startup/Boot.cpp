@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
+#include "rivals/RivalDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -166,6 +167,7 @@ void AddDumpSections() {
     });
     AddPlayerDumpSections();
     content::AddHudDumpSection();
+    AddRivalDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

@@ -7,27 +7,25 @@
 
 namespace game {
 
-// The row of key icons: up to three, following the saved keys; a new key pops.
+// The in-level row of up to three key icons. It follows the saved keys, and a key
+// pickup makes it show one more before the key is saved.
 class KeyPanel : public engine::Behaviour<KeyPanel> {
 public:
     std::vector<engine::Ref<engine::ui::Image>> keys;
     engine::Ref<engine::ParticleSystem> ps;
-
-    static constexpr int kMaxShown = 3;
-    static constexpr int kBurstParticles = 50;
-    static constexpr float kPopTime = 1.0f;
-
-    // Callers raise the count first and then Animate(), so the newest key pops.
-    void SetKeyCount(int count);
-    void Animate();
-    int Count() const { return count_; }
+    static constexpr int kMaxIcons = 3;
 
     void Awake() override;
     void OnDestroy() override;
     bool WantsTicks() const override { return false; }
 
+    void SetKeyCount(int count);
+    // Pops the icon of the newest key; callers raise the count first.
+    void Animate();
+    int Count() const { return count_; }
+
 private:
-    void Refresh();
+    void FollowSaved();
     int count_ = 0;
 };
 

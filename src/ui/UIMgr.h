@@ -15,12 +15,12 @@
 #include "engine/ui/Text.h"
 #include "persistence/Property.h"
 #include "persistence/SceneSingleton.h"
+#include "ui/KeyPanel.h"
 
 namespace game {
 
 class ButtonBase;
 class GameProgressPanel;
-class KeyPanel;
 
 // The HUD's root: the before-battle screen (gem balance, the two gem upgrades, shop,
 // quests and the start control) and the during-battle screen, plus the HUD parts
@@ -95,7 +95,7 @@ public:
 
     // Where the upgrade panel rests, in its parent's space.
     glm::vec3 newIncrementalDefaultPos{0.0f};
-    static inline const BoolProperty NewIncrementalAlreadyPresented{"NewIncrementalAlreadyPresented", false};
+    static inline BoolProperty NewIncrementalAlreadyPresented{"NewIncrementalAlreadyPresented", false};
     static constexpr std::array<const char*, 5> POWER_GREAT_TEXTS{"AMAZING!", "GREAT!", "AWESOME!", "SUPREME!", "NICE!"};
     static constexpr std::array<int, 24> AB34_BalloonCosts{6,   18,  36,  42,  78,  90,  102, 120, 150, 168, 180, 186,
                                                            210, 222, 240, 300, 360, 390, 408, 420, 432, 444, 480, 540};

@@ -131,11 +131,14 @@ TEST_F(LevelBuildTest, ThreeRacerLevelHasThreeCopiesOfEachLaneElementMovedAndCol
     const auto& variant = game::Const::Colors().bgVariants.at(static_cast<std::size_t>(Mgr().CurrentBGVariantIndex));
     std::size_t sources = elements.size() / 3;
     ASSERT_GE(sources, 2u);
+    // Seen from above: floating pickups bob up and down, each copy on its own.
+    auto flat = [](const glm::vec3& p) { return glm::vec3(p.x, 0, p.z); };
     for (std::size_t s = 0; s < sources; ++s) {
-        const glm::vec3 origin = elements[s]->transform()->Position();
+        const glm::vec3 origin = flat(elements[s]->transform()->Position());
         for (int i = 0; i < 3; ++i) {
             game::Clonable* e = elements[s + static_cast<std::size_t>(i) * sources];
-            EXPECT_NEAR(glm::distance(e->transform()->Position(), origin + glm::vec3(3.5f * static_cast<float>(i), 0, 0)), 0.0f, 1e-3f)
+            EXPECT_NEAR(glm::distance(flat(e->transform()->Position()), origin + glm::vec3(3.5f * static_cast<float>(i), 0, 0)),
+                        0.0f, 1e-3f)
                 << "element " << s << " copy " << i;
             if (auto* pile = e->GetObject()->GetComponent<game::BalloonPile>()) {
                 ASSERT_FALSE(pile->mrs.empty());

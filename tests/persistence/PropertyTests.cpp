@@ -18,7 +18,7 @@ using game::DateTimeKind;
 class Properties : public test::FreshStore {};
 
 TEST_F(Properties, BoolIsTrueOnlyForAStoredOne) {
-    const game::BoolProperty flag("flag", true);
+    game::BoolProperty flag("flag", true);
     EXPECT_TRUE(flag.Value()); // missing: the default
     flag.SetValue(false);
     EXPECT_EQ(prefs->GetInt("flag", -1), 0);
@@ -34,7 +34,7 @@ TEST_F(Properties, BoolIsTrueOnlyForAStoredOne) {
 }
 
 TEST_F(Properties, IntReadsDefaultAndIncreasesInTwoSteps) {
-    const game::IntProperty count("count", 3);
+    game::IntProperty count("count", 3);
     EXPECT_EQ(count.Value(), 3);
     count.Increase(-5);
     EXPECT_EQ(prefs->GetInt("count"), -2);
@@ -42,7 +42,7 @@ TEST_F(Properties, IntReadsDefaultAndIncreasesInTwoSteps) {
 }
 
 TEST_F(Properties, LongIsDecimalTextAndMissingReadsZero) {
-    const game::LongProperty gems("gems", 77);
+    game::LongProperty gems("gems", 77);
     EXPECT_EQ(gems.Value(), 0); // whatever the declared default
     struct Case {
         std::int64_t value;
@@ -75,9 +75,9 @@ struct StoredCase {
     bool reported;
 };
 
-const game::IntProperty kCount("count", 3);
-const game::LongProperty kGems("gems", 0);
-const game::BoolProperty kFlag("flag", true);
+game::IntProperty kCount("count", 3);
+game::LongProperty kGems("gems", 0);
+game::BoolProperty kFlag("flag", true);
 
 const StoredCase kStoredCases[] = {
     {"IntWithin", [](engine::PreferenceStore& p) { p.SetInt("count", -7); }, [] { return std::int64_t{kCount.Value()}; }, -7, false},
@@ -154,7 +154,7 @@ TEST_F(Properties, IncreasesSaturate) {
     EXPECT_EQ(kGems.Value(), INT64_MIN);
     EXPECT_EQ(game::SaturatingAdd(INT64_MAX, INT64_MAX), INT64_MAX);
 
-    const game::DynamicIntProperty<int> perQuest("quest_", 0);
+    game::DynamicIntProperty<int> perQuest("quest_", 0);
     perQuest.Set(1, INT_MAX);
     perQuest.Increase(1, 1);
     EXPECT_EQ(perQuest.Get(1), INT_MAX);
@@ -168,8 +168,8 @@ TEST_F(Properties, IncreasesSaturate) {
 }
 
 TEST_F(Properties, FloatAndStringRoundTrip) {
-    const game::FloatProperty f("f", 0.5f);
-    const game::StringProperty s("s", "YOU");
+    game::FloatProperty f("f", 0.5f);
+    game::StringProperty s("s", "YOU");
     EXPECT_EQ(f.Value(), 0.5f);
     EXPECT_EQ(s.Value(), "YOU");
     f.SetValue(-3.75f);
@@ -179,8 +179,8 @@ TEST_F(Properties, FloatAndStringRoundTrip) {
 }
 
 TEST_F(Properties, ConstructionTouchesNothing) {
-    const game::IntProperty a("a", 1);
-    const game::DynamicIntProperty<int> b("b_", 1);
+    game::IntProperty a("a", 1);
+    game::DynamicIntProperty<int> b("b_", 1);
     EXPECT_TRUE(prefs->Entries().empty());
 }
 
@@ -188,7 +188,7 @@ enum class Kind { FIRST_KIND, Second };
 std::string_view EnumName(Kind k) { return k == Kind::FIRST_KIND ? "FIRST_KIND" : "Second"; }
 
 TEST_F(Properties, DynamicKeysArePrefixAndKeyTextWithNoSeparator) {
-    const game::DynamicBoolProperty<int> unlocked("skin_unlocked_PLAYER_HELMET", false);
+    game::DynamicBoolProperty<int> unlocked("skin_unlocked_PLAYER_HELMET", false);
     unlocked[-1] = true;
     unlocked[3] = true;
     EXPECT_EQ(prefs->GetInt("skin_unlocked_PLAYER_HELMET-1", -9), 1);
@@ -196,27 +196,27 @@ TEST_F(Properties, DynamicKeysArePrefixAndKeyTextWithNoSeparator) {
     EXPECT_TRUE(unlocked[3]);
     EXPECT_FALSE(unlocked[4]);
 
-    const game::DynamicIntProperty<Kind> quest("quest_", 0);
+    game::DynamicIntProperty<Kind> quest("quest_", 0);
     quest.Increase(Kind::FIRST_KIND, 2);
     quest.Increase(Kind::FIRST_KIND, 3);
     EXPECT_EQ(prefs->GetInt("quest_FIRST_KIND"), 5);
     EXPECT_EQ(quest[Kind::Second], 0);
 
-    const game::DynamicStringProperty<const std::string*> byRef("ref_", "none");
+    game::DynamicStringProperty<const std::string*> byRef("ref_", "none");
     const std::string name = "abc";
     byRef.Set(&name, "x");
     byRef.Set(nullptr, "bare");
     EXPECT_EQ(prefs->GetString("ref_abc"), "x");
     EXPECT_EQ(prefs->GetString("ref_"), "bare");
 
-    const game::DynamicIntProperty<game::SkinType> bySkin("sel_", 0);
+    game::DynamicIntProperty<game::SkinType> bySkin("sel_", 0);
     bySkin.Set(game::SkinType::BALLOON, 4);
     EXPECT_EQ(prefs->GetInt("sel_BALLOON"), 4);
 }
 
 TEST_F(Properties, DateTimeUnreadableTextReadsTheDefault) {
     const DateTime fallback = *DateTime::FromDate(2020, 5, 6, 7, 8, 9, DateTimeKind::Utc);
-    const game::DateTimeProperty when("when", fallback);
+    game::DateTimeProperty when("when", fallback);
     EXPECT_EQ(when.Value(), fallback);
     // Not a number, a fraction, one tick past the last date, out of 64-bit range.
     for (const char* bad : {"", "abc", "12.5", "3155378976000000000", "99999999999999999999"}) {
@@ -226,7 +226,7 @@ TEST_F(Properties, DateTimeUnreadableTextReadsTheDefault) {
 }
 
 TEST_F(Properties, DateTimePackedFormIsTicksWithKindBits) {
-    const game::DateTimeProperty when("when", DateTime());
+    game::DateTimeProperty when("when", DateTime());
     EXPECT_EQ(when.Value(), DateTime()); // year 1, unspecified
     when.SetValue(DateTime());
     EXPECT_EQ(prefs->GetString("when"), "0");
@@ -266,7 +266,7 @@ protected:
 };
 
 TEST_F(LocalDates, RoundTripIsTheSameInstant) {
-    const game::DateTimeProperty when("when", DateTime());
+    game::DateTimeProperty when("when", DateTime());
     struct Case {
         int month;
         int offsetHours; // UTC minus local
@@ -293,7 +293,7 @@ TEST_F(LocalDates, ALocalDateJustAfterYearOneWrapsLikeOlderSaves) {
     // their 62 bits and must unwrap on reading.
     setenv("TZ", "CET-1", 1);
     tzset();
-    const game::DateTimeProperty when("when", *DateTime::FromDate(2000, 1, 1));
+    game::DateTimeProperty when("when", *DateTime::FromDate(2000, 1, 1));
     const DateTime early = *DateTime::FromDate(1, 1, 1, 0, 30, 0, DateTimeKind::Local);
     when.SetValue(early);
     EXPECT_EQ(when.Value(), early);

@@ -41,6 +41,21 @@ TEST_F(Triggers, RunningThroughAVolumeEntersAndLeavesOnceOnEachSide) {
     EXPECT_EQ(log.lines.size(), 4u);
 }
 
+TEST_F(Triggers, ACopyOfARegisteredVolumeIsAVolumeOfItsOwn) {
+    // Level lanes are filled by copying pieces that are already in the world.
+    Steps(1);
+    Object* copy = world.Instantiate(*pickup);
+    copy->name = "Copy";
+    copy->transform()->SetPosition({0, 1, 30});
+    for (float z = 0; z <= 40; z += 0.5f) {
+        MoveRacer(z);
+        Steps(1);
+    }
+    EXPECT_EQ(log.Count("Pickup enter Racer"), 1);
+    EXPECT_EQ(log.Count("Copy enter Racer"), 1);
+    EXPECT_EQ(log.Count("Copy exit Racer"), 1);
+}
+
 TEST_F(Triggers, StayingInsideRaisesNothingMore) {
     Inside();
     Steps(20);

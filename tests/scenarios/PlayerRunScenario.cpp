@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "player/PlayerController.h"
 #include "startup/Boot.h"
@@ -22,6 +23,20 @@ void NoteHalfWay(int frame) {
         gHalfWay = p->splineController->absolutePosition - p->StartingAbsolutePos;
 }
 
+// The game's content with a first level that is a bare road: the real first level
+// has walls and a gap, which a held touch would not survive.
+std::string FlatContent(const std::filesystem::path& dir) {
+    const auto content = dir / "content";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(HD_SOURCE_DATA_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(content / "levels");
+    std::filesystem::create_directories(content / "levels");
+    std::ofstream(content / "levels" / "index.json") << R"({ "levels": ["flat", "flat2"], "looped": ["flat"] })";
+    for (const char* name : {"flat", "flat2"})
+        std::ofstream(content / "levels" / (std::string(name) + ".json")) << R"({ "track": [[0, 0, 0], [0, 0, 400]] })";
+    return content.string();
+}
+
 TEST(PlayerRun, TappingTheStartAreaAndHoldingSendsThePlayerDownTheTrack) {
     const auto dir = std::filesystem::temp_directory_path() / ("hd_player_run_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -33,9 +48,13 @@ TEST(PlayerRun, TappingTheStartAreaAndHoldingSendsThePlayerDownTheTrack) {
     o.dataDir = (dir / "data").string();
     o.dumpFile = (dir / "dump.json").string();
     o.scriptFile = std::string(HD_SCENARIO_DIR) + "/scripts/tap_and_hold.json";
+    const std::string contentBefore = engine::Application::contentDir();
+    engine::Application::contentDir() = FlatContent(dir);
     engine::App::OnFrameEnd.Add(&NoteHalfWay);
-    ASSERT_EQ(engine::App::Run(o, game::MakeGame()), 0);
+    const int rc = engine::App::Run(o, game::MakeGame());
     engine::App::OnFrameEnd.Remove(&NoteHalfWay);
+    engine::Application::contentDir() = contentBefore;
+    ASSERT_EQ(rc, 0);
     engine::Prefs::Reset();
     std::ifstream in(o.dumpFile);
     ASSERT_TRUE(in.good());
