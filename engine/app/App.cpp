@@ -23,6 +23,7 @@
 #include "engine/app/RenderHost.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/PublisherSdk.h"
 
 #ifndef HD_CONTENT_FROM_BIN
 #define HD_CONTENT_FROM_BIN "../share/heliumdash"
@@ -84,6 +85,9 @@ public:
         for (const char* name : kRunSections) Dump::RemoveSection(name);
         // Callbacks posted during the run hold pointers into its world.
         MainThreadDispatcher::Clear();
+        // The publisher SDK's pending callbacks went with them, so a started SDK would
+        // never report ready to a later run in this process: it ends with its run.
+        PublisherSdk::Reset();
         Log::CloseFile();
         return renderOk_;
     }
