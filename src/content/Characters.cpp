@@ -299,6 +299,35 @@ engine::VirtualCamera* MakeVirtualCamera(World& w, const char* name, int priorit
     return vc;
 }
 
+// The movement and balloon wiring the player and a rival share: both controllers
+// carry the same fields, filled from the same character parts.
+template <class Racer>
+void WireRacer(Racer& r, const Character& c, float forward, float inAir) {
+    r.splineController = c.racer->transform()->Parent()->GetObject()->template GetComponent<engine::SplineFollower>();
+    r.bodyMeshRenderer = c.body;
+    r.AnimatorDefault = c.animator;
+    r.Animator = c.animator;
+    r.ForwardSpeed = forward;
+    r.ForwardSpeedInAir = inAir;
+    r.flySpeedUp = kFlySpeedUp;
+    r.flySpeedDown = kFlySpeedDown;
+}
+
+template <class Racer>
+void WireBalloonLine(Racer& r, const Character& c, const Balloon& b) {
+    r.mainBalloon = b.root;
+    r.balloonLine = b.line;
+    r.lineBottomPoint = c.hand->GetObject();
+    r.lineTopPoint = b.top;
+    r.balloonLineStartPos = c.hand;
+    r.balloonLineEndPos = b.top->transform();
+}
+
+// The sensors sit a little above the soles (ground) and at the knees in front (walls),
+// so a step the height of a shin already counts as a wall.
+constexpr glm::vec3 kGroundProbeLocal{0.0f, 0.15f, 0.0f};
+constexpr glm::vec3 kWallProbeLocal{0.0f, 0.45f, 0.3f};
+
 } // namespace
 
 PlayerController* BuildPlayer(World& w) {
@@ -307,31 +336,17 @@ PlayerController* BuildPlayer(World& w) {
     Object* racer = c.racer;
     engine::Transform* rt = racer->transform();
     auto* pc = racer->AddComponent<PlayerController>();
-    pc->splineController = rt->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
-    pc->bodyMeshRenderer = c.body;
-    pc->AnimatorDefault = c.animator;
-    pc->Animator = c.animator;
-    pc->ForwardSpeed = kForwardSpeed;
-    pc->ForwardSpeedInAir = kForwardSpeedInAir;
-    pc->flySpeedUp = kFlySpeedUp;
-    pc->flySpeedDown = kFlySpeedDown;
+    WireRacer(*pc, c, kForwardSpeed, kForwardSpeedInAir);
 
-    // The sensors: the ground probe a little above the soles, the wall probe at the
-    // knees in front, so a step the height of a shin already counts as a wall.
     Object* ground = w.CreateObject("GroundChecker", rt);
-    ground->transform()->SetLocalPosition({0.0f, 0.15f, 0.0f});
+    ground->transform()->SetLocalPosition(kGroundProbeLocal);
     pc->GroundChecker = ground->AddComponent<GroundChecker>();
     Object* front = w.CreateObject("FrontWallChecker", rt);
-    front->transform()->SetLocalPosition({0.0f, 0.45f, 0.3f});
+    front->transform()->SetLocalPosition(kWallProbeLocal);
     front->AddComponent<FrontWallChecker>();
 
     Balloon b = MakeBalloon(w, look, c, "PlayerBalloon", kBalloonGradient.Evaluate(0.0f));
-    pc->mainBalloon = b.root;
-    pc->balloonLine = b.line;
-    pc->lineBottomPoint = c.hand->GetObject();
-    pc->lineTopPoint = b.top;
-    pc->balloonLineStartPos = c.hand;
-    pc->balloonLineEndPos = b.top->transform();
+    WireBalloonLine(*pc, c, b);
     Object* offset = w.CreateObject("CameraBalloonOffset", b.root->transform());
     offset->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
     offset->AddComponent<CameraBalloonOffset>();
@@ -392,35 +407,23 @@ EnemyController* BuildRival(World& w, const char* trackName, const char* name) {
     Object* racer = c.racer;
     engine::Transform* rt = racer->transform();
     auto* rival = racer->AddComponent<EnemyController>();
-    rival->splineController = rt->Parent()->GetObject()->GetComponent<engine::SplineFollower>();
-    rival->bodyMeshRenderer = c.body;
-    rival->AnimatorDefault = c.animator;
-    rival->Animator = c.animator;
-    rival->ForwardSpeed = kRivalForwardSpeed;
-    rival->ForwardSpeedInAir = kRivalForwardSpeedInAir;
-    rival->flySpeedUp = kFlySpeedUp;
-    rival->flySpeedDown = kFlySpeedDown;
+    WireRacer(*rival, c, kRivalForwardSpeed, kRivalForwardSpeedInAir);
 
     // The player's sensors, in the same places.
     Object* ground = w.CreateObject("EnemyGroundChecker", rt);
-    ground->transform()->SetLocalPosition({0.0f, 0.15f, 0.0f});
+    ground->transform()->SetLocalPosition(kGroundProbeLocal);
     auto* groundChecker = ground->AddComponent<EnemyGroundChecker>();
     groundChecker->enemyController = rival;
     rival->enemyGroundChecker = groundChecker;
     Object* front = w.CreateObject("EnemyFrontWallChecker", rt);
-    front->transform()->SetLocalPosition({0.0f, 0.45f, 0.3f});
+    front->transform()->SetLocalPosition(kWallProbeLocal);
     front->AddComponent<EnemyFrontWallChecker>()->enemyController = rival;
 
     const std::string balloonName = std::string(name) + "Balloon";
     Balloon b = MakeBalloon(w, look, c, balloonName.c_str(), kRivalBalloonGradient.Evaluate(0.0f));
     // Only the player's balloon counts out loud.
     b.label->GetObject()->SetActive(false);
-    rival->mainBalloon = b.root;
-    rival->balloonLine = b.line;
-    rival->lineBottomPoint = c.hand->GetObject();
-    rival->lineTopPoint = b.top;
-    rival->balloonLineStartPos = c.hand;
-    rival->balloonLineEndPos = b.top->transform();
+    WireBalloonLine(*rival, c, b);
 
     auto* pump = racer->AddComponent<EnemyPumpController>();
     pump->balloon = b.root;
