@@ -2,6 +2,7 @@
 
 #include "content/Dialogs.h"
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
 #include "content/WorldPieces.h"
 
 #include "engine/assets/Assets.h"
@@ -369,6 +370,7 @@ void RegisterTemplates() {
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
     RegisterWorldPieces();
+    RegisterSkyFinishPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {
