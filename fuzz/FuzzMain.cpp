@@ -17,6 +17,7 @@ int (*Run())(const std::uint8_t*, std::size_t) {
 // terminal, so lines are still formatted but go nowhere.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetStderr(false);
+    engine::Log::SetErrorsToStderr(false);
     return 0;
 }
 
