@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     bool enabled = true;
     bool toStderr = false;
+    bool errorsToStderr = true;
     bool capture = true;
     std::ofstream file;
     std::deque<LogLine> captured;
@@ -39,6 +40,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::Enabled() { return State().enabled; }
 void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetErrorsToStderr(bool on) { State().errorsToStderr = on; }
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -74,7 +76,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.captured.push_back(LogLine{level, std::string(text), shown, Time::FrameCount()});
     }
     if (!shown) return;
-    if (s.toStderr || level == LogLevel::Error) {
+    if (s.toStderr || (level == LogLevel::Error && s.errorsToStderr)) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
