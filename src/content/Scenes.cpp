@@ -3,6 +3,7 @@
 #include "content/Dialogs.h"
 #include "content/Hud.h"
 #include "content/WorldPieces.h"
+#include "content/CubeFinishPieces.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
@@ -326,6 +327,7 @@ void BuildMainScene(World& w) {
     gmgr->bgQuadGradient = gradient;
     gmgr->mainCamera = cam;
     gm->SetActive(true);
+    BuildFinishTrigger(w);
 }
 
 } // namespace
