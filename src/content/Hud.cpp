@@ -1,4 +1,5 @@
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
 
 #include <string>
 
@@ -288,6 +289,7 @@ void BuildHud(engine::World& w, Object* hud) {
     Image* gem = Picture(hud->transform(), "GemCountImage", "Gem", kGemColor, {90, 90}, kGemIconPos);
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
+    BuildSkyFinishHud(w, hud);
 }
 
 void AddHudDumpSection() {

@@ -2,6 +2,7 @@
 
 #include "content/Dialogs.h"
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
 #include "content/WorldPieces.h"
 #include "content/CubeFinishPieces.h"
 
@@ -371,6 +372,7 @@ void RegisterTemplates() {
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
     RegisterWorldPieces();
+    RegisterSkyFinishPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {
