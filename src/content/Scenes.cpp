@@ -42,6 +42,7 @@
 #include "finish/CrownAnimation.h"
 #include "rivals/EnemyController.h"
 #include "services/AdManager.h"
+#include "content/Audio.h"
 #include "startup/AppMgr.h"
 #include "startup/AspectRatioScaler.h"
 #include "startup/BrelokGARemoteConfig.h"
@@ -195,6 +196,7 @@ void BuildSecondScene(World& w) {
         ads->AddComponent<AdManager>();
         ads->SetActive(true);
     }
+    BuildAudioManager(w);
     Object* initial = Make(w, "InitialScript");
     initial->AddComponent<InitialScript>();
     initial->SetActive(true);
