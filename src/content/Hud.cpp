@@ -1,5 +1,7 @@
 #include "content/Hud.h"
 
+#include "content/MetaScreens.h"
+
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -288,6 +290,7 @@ void BuildHud(engine::World& w, Object* hud) {
     Image* gem = Picture(hud->transform(), "GemCountImage", "Gem", kGemColor, {90, 90}, kGemIconPos);
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
+    BuildSettingsButton(w, ui->beforeBattleUI.Get());
 }
 
 void AddHudDumpSection() {

@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
+#include "content/MetaScreens.h"
 #include "rivals/RivalDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
@@ -168,6 +169,7 @@ void AddDumpSections() {
     AddPlayerDumpSections();
     content::AddHudDumpSection();
     AddRivalDumpSections();
+    content::AddMetaDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
