@@ -1,5 +1,9 @@
 #include "content/Dialogs.h"
 
+#include "content/ChestsDialogTemplate.h"
+#include "content/QuestsDialogTemplate.h"
+#include "content/SettingsDialogTemplate.h"
+
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -241,6 +245,9 @@ void RegisterDialogTemplates() {
     RegisterLevelDialog<LevelCompletedDialog_Full>("LEVEL COMPLETE!", "CONTINUE", true);
     RegisterLevelDialog<LevelFailedDialog>("LEVEL FAILED", "RETRY", false);
     engine::Assets::Register("Dialogs/SampleDialog", BuildSampleDialog);
+    RegisterChestsDialogTemplate();
+    RegisterQuestsDialogTemplate();
+    RegisterSettingsDialogTemplate();
 }
 
 void BuildDialogSampleScene(World& w) {

@@ -3,6 +3,7 @@
 #include "content/Dialogs.h"
 #include "content/Hud.h"
 #include "content/SkyFinishPieces.h"
+#include "content/MetaScreens.h"
 #include "content/WorldPieces.h"
 #include "content/CubeFinishPieces.h"
 
@@ -331,6 +332,7 @@ void BuildMainScene(World& w) {
     gmgr->mainCamera = cam;
     gm->SetActive(true);
     BuildFinishTrigger(w);
+    BuildQuestManager(w);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
+#include "content/MetaScreens.h"
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
@@ -173,6 +174,7 @@ void AddDumpSections() {
     AddRivalDumpSections();
     AddFinishDumpSection();
     AddServicesDumpSections();
+    content::AddMetaDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
