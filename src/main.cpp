@@ -1,4 +1,5 @@
 #include "content/Dialogs.h"
+#include "content/LevelCompletedDialogTemplate.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/SampleScreen.h"
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     // The dialog framework on its own: a dialog over the dimming background, its
     // buttons and the message line: --scene DialogSample.
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
+    // The level-completed dialog over the first level: --scene LevelCompletedSample.
+    engine::SceneManager::Register("LevelCompletedSample", game::content::BuildLevelCompletedSampleScene);
     return engine::App::Main(argc, argv, game::MakeGame());
 }

@@ -27,6 +27,7 @@
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
+#include "screens/LevelCompletedDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -175,6 +176,7 @@ void AddDumpSections() {
     AddFinishDumpSection();
     AddServicesDumpSections();
     content::AddMetaDumpSections();
+    AddLevelCompletedDumpSection();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
