@@ -1,3 +1,4 @@
+#include "autoplay/AutoPlay.h"
 #include "content/Dialogs.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     // The dialog framework on its own: a dialog over the dimming background, its
     // buttons and the message line: --scene DialogSample.
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
-    return engine::App::Main(argc, argv, game::MakeGame());
+    // --autoplay: the built-in bot (tools/autoplay) plays the game it is given.
+    const int code = engine::App::Main(argc, argv, autoplay::WithAutoPlay(game::MakeGame()));
+    return autoplay::ExitCode(code);
 }
