@@ -1,6 +1,8 @@
 #include "content/Hud.h"
 #include "content/SkyFinishPieces.h"
 
+#include "content/MetaScreens.h"
+
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -290,6 +292,7 @@ void BuildHud(engine::World& w, Object* hud) {
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
     BuildSkyFinishHud(w, hud);
+    BuildSettingsButton(w, ui->beforeBattleUI.Get());
 }
 
 void AddHudDumpSection() {

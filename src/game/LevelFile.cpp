@@ -332,8 +332,12 @@ bool LevelFile::ReadFile(const std::string& path, nlohmann::json* doc, std::stri
     }
     std::stringstream text;
     text << in.rdbuf();
+    return ParseText(text.str(), path, doc, error);
+}
+
+bool LevelFile::ParseText(const std::string& text, const std::string& path, nlohmann::json* doc, std::string* error) {
     try {
-        *doc = nlohmann::json::parse(text.str());
+        *doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Parse errors and numbers too large for any type (1e400) alike.
         const std::string msg = path + ": not valid JSON (" + e.what() + ")";

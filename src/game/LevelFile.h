@@ -73,6 +73,8 @@ public:
     static bool Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error);
     static bool ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error);
     static bool ReadFile(const std::string& path, nlohmann::json* doc, std::string* error);
+    // The JSON of a level or index file's text; path names the file in errors.
+    static bool ParseText(const std::string& text, const std::string& path, nlohmann::json* doc, std::string* error);
 
     // Registers each level file of dir as the template "Levels/<file name>" and reads
     // dir/index.json. Returns false (with the first error) when a listed level is
