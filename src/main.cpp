@@ -1,3 +1,4 @@
+#include "autoplay/AutoPlay.h"
 #include "content/Dialogs.h"
 #include "content/LevelCompletedDialogTemplate.h"
 #include "engine/app/App.h"
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
     // The level-completed dialog over the first level: --scene LevelCompletedSample.
     engine::SceneManager::Register("LevelCompletedSample", game::content::BuildLevelCompletedSampleScene);
-    return engine::App::Main(argc, argv, game::MakeGame());
+    // --autoplay: the built-in bot (tools/autoplay) plays the game it is given.
+    const int code = engine::App::Main(argc, argv, autoplay::WithAutoPlay(game::MakeGame()));
+    return autoplay::ExitCode(code);
 }

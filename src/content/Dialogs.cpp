@@ -1,6 +1,10 @@
 #include "content/Dialogs.h"
 #include "content/LevelCompletedDialogTemplate.h"
 
+#include "content/ChestsDialogTemplate.h"
+#include "content/QuestsDialogTemplate.h"
+#include "content/SettingsDialogTemplate.h"
+
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -240,6 +244,9 @@ DialogMgr* BuildDialogLayer(World& w, int sortingOrder) {
 void RegisterDialogTemplates() {
     RegisterLevelDialog<LevelFailedDialog>("LEVEL FAILED", "RETRY", false);
     engine::Assets::Register("Dialogs/SampleDialog", BuildSampleDialog);
+    RegisterChestsDialogTemplate();
+    RegisterQuestsDialogTemplate();
+    RegisterSettingsDialogTemplate();
     RegisterLevelCompletedDialogTemplate();
 }
 

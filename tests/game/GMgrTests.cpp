@@ -162,7 +162,7 @@ TEST_P(ThrottleTest, HeliumPulsesAreThrottledPerPlatform) {
 INSTANTIATE_TEST_SUITE_P(Platforms, ThrottleTest,
                          ::testing::Values(ThrottleCase{engine::Platform::IPhone, 0.1f, 1},
                                            ThrottleCase{engine::Platform::IPhone, 0.25f, 2},
-                                           ThrottleCase{engine::Platform::Android, 0.5f, 1},
+                                           ThrottleCase{engine::Platform::WindowsPlayer, 0.5f, 1},
                                            ThrottleCase{engine::Platform::LinuxPlayer, 1.1f, 2}));
 
 } // namespace
