@@ -1,4 +1,5 @@
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/SampleScreen.h"
@@ -10,5 +11,10 @@ int main(int argc, char** argv) {
     // The dialog framework on its own: a dialog over the dimming background, its
     // buttons and the message line: --scene DialogSample.
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
+    // The end screens on a throwaway save: the world page's scene, the rankings board
+    // and the failed dialog.
+    engine::SceneManager::Register("WorldProgressSample", game::content::BuildWorldProgressSample);
+    engine::SceneManager::Register("RankingsSample", game::content::BuildRankingsSample);
+    engine::SceneManager::Register("LevelFailedSample", game::content::BuildLevelFailedSample);
     return engine::App::Main(argc, argv, game::MakeGame());
 }

@@ -1,4 +1,5 @@
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 
 #include <string>
 
@@ -12,7 +13,6 @@
 #include "game/LevelMgr.h"
 #include "persistence/Const.h"
 #include "screens/LevelCompletedDialog_Full.h"
-#include "screens/LevelFailedDialog.h"
 #include "ui/AdUnavailableButtonPanel.h"
 #include "ui/DialogBackground.h"
 #include "ui/DialogMgr.h"
@@ -239,8 +239,8 @@ DialogMgr* BuildDialogLayer(World& w, int sortingOrder) {
 
 void RegisterDialogTemplates() {
     RegisterLevelDialog<LevelCompletedDialog_Full>("LEVEL COMPLETE!", "CONTINUE", true);
-    RegisterLevelDialog<LevelFailedDialog>("LEVEL FAILED", "RETRY", false);
     engine::Assets::Register("Dialogs/SampleDialog", BuildSampleDialog);
+    RegisterLevelFailedDialogTemplate();
 }
 
 void BuildDialogSampleScene(World& w) {

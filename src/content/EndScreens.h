@@ -29,7 +29,16 @@ ProgressionRender* BuildProgressionScene(engine::World& w);
 // during-battle parent.
 ProgressionPanel* BuildProgressionStrip(engine::Transform* parent, glm::vec2 position);
 
+// What the main scene holds for the end screens: the world page's 3D scene and the
+// fail panel (a full-screen fade over the play view, above the HUD).
+void BuildEndScreensInScene(engine::World& w);
+
 // The failed dialog's object template.
 void RegisterLevelFailedDialogTemplate();
+
+// Developer scenes: WorldProgressSample, RankingsSample, LevelFailedSample.
+void BuildWorldProgressSample(engine::World& w);
+void BuildRankingsSample(engine::World& w);
+void BuildLevelFailedSample(engine::World& w);
 
 } // namespace game::content

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/EndScreens.h"
 #include "engine/app/Dump.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -288,6 +289,7 @@ void BuildHud(engine::World& w, Object* hud) {
     Image* gem = Picture(hud->transform(), "GemCountImage", "Gem", kGemColor, {90, 90}, kGemIconPos);
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
+    BuildProgressionStrip(ui->beforeBattleUI->transform(), {0, -250});
 }
 
 void AddHudDumpSection() {

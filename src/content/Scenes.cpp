@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "content/Hud.h"
 #include "content/WorldPieces.h"
 
@@ -326,6 +327,7 @@ void BuildMainScene(World& w) {
     gmgr->bgQuadGradient = gradient;
     gmgr->mainCamera = cam;
     gm->SetActive(true);
+    BuildEndScreensInScene(w);
 }
 
 } // namespace
