@@ -1,5 +1,7 @@
+#include "autoplay/AutoPlay.h"
 #include "content/Dialogs.h"
 #include "content/EndScreens.h"
+#include "content/LevelCompletedDialogTemplate.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/SampleScreen.h"
@@ -16,5 +18,9 @@ int main(int argc, char** argv) {
     engine::SceneManager::Register("WorldProgressSample", game::content::BuildWorldProgressSample);
     engine::SceneManager::Register("RankingsSample", game::content::BuildRankingsSample);
     engine::SceneManager::Register("LevelFailedSample", game::content::BuildLevelFailedSample);
-    return engine::App::Main(argc, argv, game::MakeGame());
+    // The level-completed dialog over the first level: --scene LevelCompletedSample.
+    engine::SceneManager::Register("LevelCompletedSample", game::content::BuildLevelCompletedSampleScene);
+    // --autoplay: the built-in bot (tools/autoplay) plays the game it is given.
+    const int code = engine::App::Main(argc, argv, autoplay::WithAutoPlay(game::MakeGame()));
+    return autoplay::ExitCode(code);
 }

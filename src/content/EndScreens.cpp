@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/Flags.h"
+#include "content/SkyFinishPieces.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ProceduralPose.h"
 #include "engine/assets/Assets.h"
