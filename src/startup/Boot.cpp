@@ -27,6 +27,7 @@
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
+#include "screens/EndScreensDump.h"
 #include "screens/LevelCompletedDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
@@ -177,6 +178,7 @@ void AddDumpSections() {
     AddServicesDumpSections();
     content::AddMetaDumpSections();
     AddLevelCompletedDumpSection();
+    AddEndScreensDumpSection();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
