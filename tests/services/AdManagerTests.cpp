@@ -350,6 +350,7 @@ TEST_F(SimulatedAdsTest, AVideoWatchedToTheEndPaysOnceAndFreezesTheGameMeanwhile
     int granted = 0;
     ASSERT_TRUE(AdManager::ShowRV(RewardedAdType::LVL_FINISHED_X_MONEY, [&] { ++granted; }));
     ASSERT_TRUE(Until([] { return engine::Time::TimeScale() == 0.0f; }, 10));
+    Frames(1); // the network's thread may have frozen the game before the screen's first frame
     ASSERT_NE(standIn_, nullptr);
     EXPECT_TRUE(standIn_->screen->GetObject()->ActiveSelf());
     EXPECT_EQ(standIn_->placement->text, "End_Level_Winnings");
@@ -417,6 +418,7 @@ TEST_F(SimulatedAdsTest, AnInterstitialClosesAtOnceAndTheNextOneLoads) {
     ASSERT_TRUE(Until([] { return AdManager::IsInterstitialLoaded(); }, 200));
     AdManager::ShowInterstitial();
     ASSERT_TRUE(Until([] { return engine::Time::TimeScale() == 0.0f; }, 10));
+    Frames(1);
     EXPECT_EQ(standIn_->kind->text, "Interstitial ad");
     standIn_->close->onClick.Invoke();
     ASSERT_TRUE(Until([] { return engine::Time::TimeScale() == 1.0f; }, 10));
