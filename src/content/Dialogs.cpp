@@ -1,5 +1,7 @@
 #include "content/Dialogs.h"
 
+#include "content/ShopDialogTemplate.h"
+
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -241,6 +243,7 @@ void RegisterDialogTemplates() {
     RegisterLevelDialog<LevelCompletedDialog_Full>("LEVEL COMPLETE!", "CONTINUE", true);
     RegisterLevelDialog<LevelFailedDialog>("LEVEL FAILED", "RETRY", false);
     engine::Assets::Register("Dialogs/SampleDialog", BuildSampleDialog);
+    RegisterShopDialogTemplate();
 }
 
 void BuildDialogSampleScene(World& w) {

@@ -2,6 +2,7 @@
 
 #include "content/Dialogs.h"
 #include "content/Hud.h"
+#include "content/ShopDialogTemplate.h"
 #include "content/WorldPieces.h"
 
 #include "engine/assets/Assets.h"
@@ -326,6 +327,7 @@ void BuildMainScene(World& w) {
     gmgr->bgQuadGradient = gradient;
     gmgr->mainCamera = cam;
     gm->SetActive(true);
+    BuildShopPreviewPlatform(w);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
+#include "content/ShopDialogTemplate.h"
 #include "rivals/RivalDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
@@ -168,6 +169,7 @@ void AddDumpSections() {
     AddPlayerDumpSections();
     content::AddHudDumpSection();
     AddRivalDumpSections();
+    content::AddShopDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

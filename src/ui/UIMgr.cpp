@@ -12,7 +12,9 @@
 #include "persistence/Storage.h"
 #include "player/PlayerController.h"
 #include "player/PumpController.h"
+#include "screens/ShopDialog.h"
 #include "services/VibrationMgr.h"
+#include "ui/DialogMgr.h"
 #include "ui/ButtonBase.h"
 #include "ui/GameProgressPanel.h"
 #include "ui/ScreenTextAnimation.h"
@@ -275,8 +277,14 @@ void UIMgr::OnPassiveIncomeClicked() {
     if (Storage::ABTestingIncremental.Value()) ResetNewIncrementalPosition();
 }
 
-// The shop, quests and chest dialogs are not in the game yet; their buttons say so.
-void UIMgr::ShopButtonClicked() { Logs::I("Shop button clicked"); }
+void UIMgr::ShopButtonClicked() {
+    ShopDialog* shop = DialogMgr::Create<ShopDialog>();
+    if (shop == nullptr) return;
+    shop->Initialize();
+    shop->RequestShow();
+}
+
+// The quests and chest dialogs are not in the game yet; their buttons say so.
 
 void UIMgr::QuestsButtonClicked() {
     SetActive(questsCompletedMark, false);
