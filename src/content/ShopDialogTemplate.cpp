@@ -67,7 +67,7 @@ constexpr glm::vec4 kPillColor{0.05f, 0.1f, 0.24f, 0.75f};
 constexpr glm::vec4 kLockColor{0.62f, 0.66f, 0.8f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 
-constexpr float kPanelHeight = 1040.0f;
+constexpr float kPanelHeight = 1080.0f;
 constexpr float kButtonSize = 226.0f;
 constexpr float kButtonStep = 250.0f;
 constexpr float kTopBarY = -95.0f;
@@ -195,7 +195,7 @@ void BuildShop(Object& root) {
     Image* pill = Picture(r, "GemPanel", "Circle", kPillColor, {360, 110}, {-210, kTopBarY});
     AnchorTo(pill, {1, 1});
     Image* gem = Picture(pill->transform(), "GemIcon", "Gem", kGemColor, {80, 80}, {130, 0});
-    dialog->coinsText = Label(pill->transform(), "Balance", "0", 54, {270, 90}, {-25, 0}, kWhite, TextAnchor::MiddleRight);
+    dialog->coinsText = Label(pill->transform(), "Balance", "0", 54, {270, 90}, {-45, 0}, kWhite, TextAnchor::MiddleRight);
     dialog->coinsText->horizontalOverflow = HorizontalWrapMode::Overflow;
     dialog->uiGemsAnimationTarget = gem->transform();
 
@@ -225,9 +225,9 @@ void BuildShop(Object& root) {
     panel->Rect()->SetAnchoredPosition({0, -30});
     Transform* p = panel->transform();
     const float top = kPanelHeight * 0.5f;
-    dialog->title = Label(p, "Title", "", 62, {900, 90}, {0, top - 75}, kTitleColor);
+    dialog->title = Label(p, "Title", "", 62, {900, 90}, {0, top - 62}, kTitleColor);
 
-    HorizontalScrollSnap* pager = CreatePager(p, "Pager", {1020, 3 * kButtonStep + 10}, {0, top - 130 - 1.5f * kButtonStep});
+    HorizontalScrollSnap* pager = CreatePager(p, "Pager", {1020, 3 * kButtonStep + 10}, {0, top - 112 - 1.5f * kButtonStep});
     dialog->pager = pager;
     Transform* content = pager->content->transform();
     for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
@@ -247,9 +247,9 @@ void BuildShop(Object& root) {
         dialog->shopPages.emplace_back(page);
     }
 
-    const float rowY = -top + 128;
+    const float rowY = -top + 122;
     // The roll: green with its price while affordable, grey without.
-    Object* unlock = CreateUIObject(w, "UnlockButton", p, {600, 150}, {-165, rowY});
+    Object* unlock = CreateUIObject(w, "UnlockButton", p, {600, 140}, {-165, rowY});
     auto* color = unlock->AddComponent<ColorButton>();
     unlock->AddComponent<Image>()->color = glm::vec4(0.0f);
     unlock->AddComponent<ButtonBaseEventTrigger>()->Add(EventTriggerType::PointerUp, dialog, &ShopDialog::UnlockSkinClicked);
@@ -257,7 +257,7 @@ void BuildShop(Object& root) {
     unlockBase->gobToScale = unlock;
     for (bool active : {true, false}) {
         Image* face = Picture(unlock->transform(), active ? "Active" : "Inactive", "RoundedRect",
-                              active ? kBuyColor : kBuyDisabled, {600, 150});
+                              active ? kBuyColor : kBuyDisabled, {600, 140});
         Label(face->transform(), "Caption", "UNLOCK RANDOM", 40, {560, 60}, {0, 32});
         Picture(face->transform(), "Gem", "Gem", kGemColor, {56, 56}, {-70, -30});
         color->texts.emplace_back(Label(face->transform(), "Price", "0", 52, {200, 70}, {70, -30}, kWhite, TextAnchor::MiddleLeft));
@@ -267,7 +267,7 @@ void BuildShop(Object& root) {
     dialog->unlockButtonBase = unlockBase;
     dialog->unlockButtonColor = color;
 
-    ButtonBase* extra = GameButton(p, "ExtraGemsButton", "RoundedRect", kVideoColor, {350, 150}, {325, rowY}, dialog,
+    ButtonBase* extra = GameButton(p, "ExtraGemsButton", "RoundedRect", kVideoColor, {350, 140}, {325, rowY}, dialog,
                                    &ShopDialog::GetExtraGemsClicked);
     Picture(extra->transform(), "Play", "Arrow", kWhite, {54, 54}, {-125, 0});
     Label(extra->transform(), "Caption", "FREE", 36, {200, 50}, {20, 35});
@@ -310,7 +310,7 @@ Object* Mesh(engine::World& w, const char* name, Transform* parent, engine::Prim
 // gameplay camera sees it and the cut back to the runner crosses nothing.
 constexpr glm::vec3 kStagePosition{-40.0f, 20.0f, -30.0f};
 constexpr glm::vec3 kStageCameraOffset{0.0f, 1.0f, -14.5f};
-constexpr float kStageCameraPitch = 6.4f;
+constexpr float kStageCameraPitch = 7.3f;
 constexpr float kStageFieldOfView = 40.0f;
 constexpr int kStageCameraPriority = 100;
 
