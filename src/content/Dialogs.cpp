@@ -6,6 +6,8 @@
 #include "content/QuestsDialogTemplate.h"
 #include "content/SettingsDialogTemplate.h"
 
+#include "content/ShopDialogTemplate.h"
+
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -225,6 +227,7 @@ void RegisterDialogTemplates() {
     RegisterSettingsDialogTemplate();
     RegisterLevelCompletedDialogTemplate();
     RegisterLevelFailedDialogTemplate();
+    RegisterShopDialogTemplate();
 }
 
 void BuildDialogSampleScene(World& w) {

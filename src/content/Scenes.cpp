@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "content/SkyFinishPieces.h"
 #include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "content/WorldPieces.h"
 #include "content/CubeFinishPieces.h"
 
@@ -335,6 +336,7 @@ void BuildMainScene(World& w) {
     BuildFinishTrigger(w);
     BuildQuestManager(w);
     BuildEndScreensInScene(w);
+    BuildShopPreviewPlatform(w);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
 #include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
@@ -179,6 +180,7 @@ void AddDumpSections() {
     content::AddMetaDumpSections();
     AddLevelCompletedDumpSection();
     AddEndScreensDumpSection();
+    content::AddShopDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

@@ -16,6 +16,7 @@
 #include "screens/QuestManager.h"
 #include "screens/QuestsDialog.h"
 #include "services/AudioManager.h"
+#include "screens/ShopDialog.h"
 #include "services/VibrationMgr.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogMgr.h"
@@ -292,8 +293,12 @@ void UIMgr::OnPassiveIncomeClicked() {
     if (Storage::ABTestingIncremental.Value()) ResetNewIncrementalPosition();
 }
 
-// The shop dialog is not in the game yet; its button says so.
-void UIMgr::ShopButtonClicked() { Logs::I("Shop button clicked"); }
+void UIMgr::ShopButtonClicked() {
+    ShopDialog* shop = DialogMgr::Create<ShopDialog>();
+    if (shop == nullptr) return;
+    shop->Initialize();
+    shop->RequestShow();
+}
 
 void UIMgr::QuestsButtonClicked() {
     SetActive(questsCompletedMark, false);
