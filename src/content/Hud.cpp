@@ -1,4 +1,5 @@
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
 
 #include "content/MetaScreens.h"
 
@@ -290,6 +291,7 @@ void BuildHud(engine::World& w, Object* hud) {
     Image* gem = Picture(hud->transform(), "GemCountImage", "Gem", kGemColor, {90, 90}, kGemIconPos);
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
+    BuildSkyFinishHud(w, hud);
     BuildSettingsButton(w, ui->beforeBattleUI.Get());
 }
 

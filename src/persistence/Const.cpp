@@ -408,14 +408,19 @@ Const* Const::Load(const std::string& path, std::string* error, engine::World* w
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    return LoadText(text.str(), path, error, world);
+}
+
+Const* Const::LoadText(const std::string& text, const std::string& path, std::string* error, engine::World* world) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         // Parse again with exceptions to learn where the syntax broke.
         std::string why = "not valid JSON";
         try {
-            const nlohmann::json strict = nlohmann::json::parse(text.str());
+            const nlohmann::json strict = nlohmann::json::parse(text);
             why = "not valid JSON (" + std::to_string(strict.size()) + ")";
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // Syntax errors and numbers too large for any type (1e400) alike.
             why = e.what();
         }
         const std::string message = path + ": " + why;

@@ -112,6 +112,9 @@ public:
     // world (the current world when null). On a bad file: nullptr, nothing added, and
     // error (also logged) says "<file>: <field>: <what was expected>".
     static Const* Load(const std::string& path, std::string* error = nullptr, engine::World* world = nullptr);
+    // The same from the file's text; path names the file in errors.
+    static Const* LoadText(const std::string& text, const std::string& path, std::string* error = nullptr,
+                           engine::World* world = nullptr);
     // The same from parsed JSON; source names the file in errors.
     static Const* LoadJson(const nlohmann::json& doc, const std::string& source, std::string* error = nullptr,
                            engine::World* world = nullptr);
