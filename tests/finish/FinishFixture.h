@@ -4,6 +4,7 @@
 
 #include "content/SkyFinishPieces.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Application.h"
 #include "finish/AB52_FinishCameraTrigger.h"
 #include "rivals/RivalFixture.h"
 #include "services/AudioManager.h"
@@ -19,6 +20,9 @@ protected:
         RivalFixture::SetUp();
         if (HasFatalFailure()) return;
         game::content::RegisterSkyFinishPieces();
+        // The racer fixtures stand on Android, where no haptics play; the finishes'
+        // pulses are checked on a phone that has them.
+        engine::Application::platform() = engine::Platform::IPhone;
         game::AB52_FinishCameraTrigger::SetBalloonsCollectedOnMultipliers(0);
         game::AudioManager::ClearRequests();
         game::VibrationMgr::ClearRecorded();
