@@ -8,6 +8,7 @@
 #include "game/GameFixture.h"
 #include "game/LevelMgr.h"
 #include "persistence/Storage.h"
+#include "screens/FailPanel.h"
 #include "screens/LevelFailedDialog.h"
 #include "screens/QuestManager.h"
 #include "ui/DialogMgr.h"
@@ -117,6 +118,38 @@ TEST_F(LevelFailedDialogTest, TheRetryIsOutOfReachForThreeSecondsThenRebuildsThe
     EXPECT_EQ(Storage::LevelTotal.Value(), 0);
     EXPECT_EQ(Storage::LevelAttempts.Value(), attemptsBefore_);
     EXPECT_EQ(CompletedNotices(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class FailPanelTest : public test::GameFixture {
+protected:
+    void PressM() {
+        engine::Input::QueueKey(engine::Key::M, true);
+        Frames(1);
+        engine::Input::QueueKey(engine::Key::M, false);
+        Frames(1);
+    }
+};
+
+TEST_F(FailPanelTest, TheDeveloperKeyFailsARunningLevelOnceAndTheFadeClearsWithTheNextLevel) {
+    world_->Scenes().LoadSceneNow("Brelok_MainScene");
+    UntilLevelReady();
+    game::FailPanel* panel = game::FailPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(game::GMgr::Instance()->Game_Running);
+    PressM();
+    PressM(); // the level is already lost
+    Frames(30);
+    EXPECT_EQ(CountHook("OnLevelFail"), 1u);
+    EXPECT_NEAR(panel->CanvasGroup->alpha, 1.0f, 1e-4f);
+    EXPECT_EQ(world_->FindObjectsOfType<LevelFailedDialog>(true).size(), 1u);
+
+    game::LevelMgr::Instance()->LoadLevel();
+    UntilLevelReady();
+    EXPECT_EQ(panel->CanvasGroup->alpha, 0.0f);
 }
 
 } // namespace
