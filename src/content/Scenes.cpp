@@ -2,8 +2,11 @@
 
 #include "content/Dialogs.h"
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
+#include "content/MetaScreens.h"
 #include "content/ShopDialogTemplate.h"
 #include "content/WorldPieces.h"
+#include "content/CubeFinishPieces.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
@@ -41,6 +44,7 @@
 #include "finish/CrownAnimation.h"
 #include "rivals/EnemyController.h"
 #include "services/AdManager.h"
+#include "content/Audio.h"
 #include "startup/AppMgr.h"
 #include "startup/AspectRatioScaler.h"
 #include "startup/BrelokGARemoteConfig.h"
@@ -194,6 +198,7 @@ void BuildSecondScene(World& w) {
         ads->AddComponent<AdManager>();
         ads->SetActive(true);
     }
+    BuildAudioManager(w);
     Object* initial = Make(w, "InitialScript");
     initial->AddComponent<InitialScript>();
     initial->SetActive(true);
@@ -327,6 +332,8 @@ void BuildMainScene(World& w) {
     gmgr->bgQuadGradient = gradient;
     gmgr->mainCamera = cam;
     gm->SetActive(true);
+    BuildFinishTrigger(w);
+    BuildQuestManager(w);
     BuildShopPreviewPlatform(w);
 }
 
@@ -371,6 +378,7 @@ void RegisterTemplates() {
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
     RegisterWorldPieces();
+    RegisterSkyFinishPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {
