@@ -36,6 +36,10 @@ const std::vector<LevelResult>& Results();
 const std::vector<std::string>& ErrorLines();
 int ErrorCount();
 
+// Wall-clock seconds the bot spent thinking this run (sensing and planning), for
+// the benchmark's account of where the time goes.
+double BotSeconds();
+
 // The game's description with the bot's options added; with --autoplay the bot
 // starts with the game and plays through the same touch and click input a person
 // (or a --script) uses.
