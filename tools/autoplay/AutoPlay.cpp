@@ -45,7 +45,8 @@ constexpr int kStartTapFrames = 60;
 constexpr float kDialogWaitSeconds = 4.0f;
 constexpr float kDialogSettleSeconds = 0.8f;
 // Past the finish line with nothing ending the level: a level that cannot be won.
-constexpr float kNoFinishSeconds = 5.0f;
+// (The sky finish's run-up, hop, climb and fall take about fifteen seconds.)
+constexpr float kNoFinishSeconds = 40.0f;
 constexpr std::size_t kKeptErrorLines = 20;
 
 Options gOptions;
@@ -210,6 +211,17 @@ private:
         // The flight that counts is the one the level asks for, up to its finish; the
         // finish's own flight shows in its own score.
         if (distance < finishAt_) flight_ = std::max(flight_, p->HeightOverTrack());
+        if (distance >= finishAt_) {
+            // The finish plays itself out: its run-up holds the racer down and the
+            // fly button is run into, not touched.
+            Release();
+            if (pastFinishSince_ < 0) pastFinishSince_ = now;
+            if (now - pastFinishSince_ > kNoFinishSeconds) {
+                outcome_ = Outcome::NoFinish;
+                EndTry(now);
+            }
+            return;
+        }
         if (p->FlyTutorialActive) {
             // The character waits for the first touch: give it one.
             if (holding_) Release();
@@ -236,12 +248,6 @@ private:
         if (hold) Press();
         else Release();
 
-        if (distance >= finishAt_ && pastFinishSince_ < 0) pastFinishSince_ = now;
-        if (pastFinishSince_ >= 0 && now - pastFinishSince_ > kNoFinishSeconds) {
-            outcome_ = Outcome::NoFinish;
-            EndTry(now);
-            return;
-        }
         if (static_cast<int>(now * 2) != lastProgress_) {
             lastProgress_ = static_cast<int>(now * 2);
             const float length = p->splineController && p->splineController->spline ? finishAt_ : 1.0f;
@@ -260,7 +266,8 @@ private:
         r.tries = tries_;
         r.seconds = gm != nullptr ? gm->GameRunningTime : 0.0f;
         r.gems = gm != nullptr ? gm->CollectedGems() : 0;
-        r.flight = flight_;
+        // The sky finish's flight when the level had one, else the highest hop.
+        r.flight = gm != nullptr && gm->FlyDistanceThisRound > 0 ? gm->FlyDistanceThisRound : flight_;
         r.hopelessFrames = pilot_.HopelessFrames();
         last_ = r;
         endedAt_ = now;

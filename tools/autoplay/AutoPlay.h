@@ -26,7 +26,7 @@ struct LevelResult {
     int tries = 0;
     float seconds = 0;   // of the last try, from the start tap to its end
     std::int64_t gems = 0;
-    float flight = 0;    // the highest the racer flew over the track
+    float flight = 0;    // the sky finish's flight, or without one the highest the racer flew
     int hopelessFrames = 0;
 };
 
