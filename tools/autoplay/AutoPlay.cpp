@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,7 +45,8 @@ constexpr int kStartTapFrames = 60;
 constexpr float kDialogWaitSeconds = 4.0f;
 constexpr float kDialogSettleSeconds = 0.8f;
 // Past the finish line with nothing ending the level: a level that cannot be won.
-constexpr float kNoFinishSeconds = 5.0f;
+// (The sky finish's run-up, hop, climb and fall take about fifteen seconds.)
+constexpr float kNoFinishSeconds = 40.0f;
 constexpr std::size_t kKeptErrorLines = 20;
 
 Options gOptions;
@@ -52,6 +54,7 @@ std::vector<LevelResult> gResults;
 std::vector<std::string> gErrorLines;
 int gErrorCount = 0;
 bool gGaveUp = false;
+double gBotSeconds = 0;
 
 // Names of end-screen buttons, best answer first: the ones that go on without a
 // video, then the ones that close.
@@ -137,7 +140,13 @@ private:
         return ui == nullptr || !ui->beforeBattleUI || ui->beforeBattleUI->ActiveInHierarchy();
     }
 
-    void OnFrame(int /*frame*/) {
+    void OnFrame(int frame) {
+        const auto started = std::chrono::steady_clock::now();
+        Step(frame);
+        gBotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+
+    void Step(int /*frame*/) {
         WatchLog();
         const float now = static_cast<float>(engine::Time::UnscaledTimeExact());
         switch (state_) {
@@ -198,8 +207,21 @@ private:
             EndTry(now);
             return;
         }
-        flight_ = std::max(flight_, p->HeightOverTrack());
         const float distance = p->splineController ? p->splineController->absolutePosition : 0.0f;
+        // The flight that counts is the one the level asks for, up to its finish; the
+        // finish's own flight shows in its own score.
+        if (distance < finishAt_) flight_ = std::max(flight_, p->HeightOverTrack());
+        if (distance >= finishAt_) {
+            // The finish plays itself out: its run-up holds the racer down and the
+            // fly button is run into, not touched.
+            Release();
+            if (pastFinishSince_ < 0) pastFinishSince_ = now;
+            if (now - pastFinishSince_ > kNoFinishSeconds) {
+                outcome_ = Outcome::NoFinish;
+                EndTry(now);
+            }
+            return;
+        }
         if (p->FlyTutorialActive) {
             // The character waits for the first touch: give it one.
             if (holding_) Release();
@@ -226,12 +248,6 @@ private:
         if (hold) Press();
         else Release();
 
-        if (distance >= finishAt_ && pastFinishSince_ < 0) pastFinishSince_ = now;
-        if (pastFinishSince_ >= 0 && now - pastFinishSince_ > kNoFinishSeconds) {
-            outcome_ = Outcome::NoFinish;
-            EndTry(now);
-            return;
-        }
         if (static_cast<int>(now * 2) != lastProgress_) {
             lastProgress_ = static_cast<int>(now * 2);
             const float length = p->splineController && p->splineController->spline ? finishAt_ : 1.0f;
@@ -250,7 +266,8 @@ private:
         r.tries = tries_;
         r.seconds = gm != nullptr ? gm->GameRunningTime : 0.0f;
         r.gems = gm != nullptr ? gm->CollectedGems() : 0;
-        r.flight = flight_;
+        // The sky finish's flight when the level had one, else the highest hop.
+        r.flight = gm != nullptr && gm->FlyDistanceThisRound > 0 ? gm->FlyDistanceThisRound : flight_;
         r.hopelessFrames = pilot_.HopelessFrames();
         last_ = r;
         endedAt_ = now;
@@ -270,13 +287,13 @@ private:
                         r.flight);
             std::fflush(stdout);
         }
+        // A level the bot keeps losing, or one that nothing ends, ends the run.
         if (!r.won) {
             gGaveUp = true;
             Stop();
             return;
         }
-        const int won = static_cast<int>(std::count_if(gResults.begin(), gResults.end(), [](const LevelResult& x) { return x.won; }));
-        if (gOptions.levels > 0 && won >= gOptions.levels) Stop();
+        if (gOptions.levels > 0 && static_cast<int>(gResults.size()) >= gOptions.levels) Stop();
     }
 
     void Stop() {
@@ -307,13 +324,7 @@ private:
         game::LevelMgr* lm = game::LevelMgr::Instance();
         if (lm == nullptr) return;
         if (last_.won) lm->LoadNextLevel();
-        else if (last_.result == "no finish") {
-            // Nothing can win this level: play the next one so the run goes on.
-            game::Storage::LevelTotal.Increase(1);
-            lm->LoadNextLevel();
-        } else {
-            lm->StartRoutine(lm->LoadLevelCr(false));
-        }
+        else lm->StartRoutine(lm->LoadLevelCr(false));
         state_ = State::WaitLevel;
     }
 
@@ -404,6 +415,7 @@ Options& CommandLine() { return gOptions; }
 const std::vector<LevelResult>& Results() { return gResults; }
 const std::vector<std::string>& ErrorLines() { return gErrorLines; }
 int ErrorCount() { return gErrorCount; }
+double BotSeconds() { return gBotSeconds; }
 
 engine::App::Game WithAutoPlay(engine::App::Game game) {
     auto addGame = game.addOptions;
@@ -431,6 +443,7 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
         gErrorLines.clear();
         gErrorCount = 0;
         gGaveUp = false;
+        gBotSeconds = 0;
         gBot.reset();
         if (startGame && !startGame(world, options)) return false;
         if (gOptions.enabled) gBot = std::make_unique<Bot>();
