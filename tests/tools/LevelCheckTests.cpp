@@ -56,8 +56,9 @@ protected:
     std::filesystem::path dir_;
 };
 
-// A straight 200 long track with its finish at 180: nothing to complain about.
-constexpr const char* kTrack = R"("track": [[0,0,0],[0,0,200]], "finish": {"distance": 180})";
+// A straight 200 long track with its finish at 150 (the sky finish's run-up fits
+// behind it): nothing to complain about.
+constexpr const char* kTrack = R"("track": [[0,0,0],[0,0,200]], "finish": {"distance": 150})";
 
 std::string Level(const std::string& rest, int players = 1) {
     return "{\"players\": " + std::to_string(players) + ", " + kTrack + (rest.empty() ? "" : ", " + rest) + "}";
@@ -98,15 +99,16 @@ TEST_F(LevelCheckTest, UnplayableLevelsAreReportedWithTheirField) {
         {Level(R"("pieces": [{"template": "TestUntaggedCrate", "distance": 50}])"), false,
          "x.json: field 'pieces[0].template': expected solid parts tagged \"Ground\", but 'TestUntaggedCrate' has the solid "
          "part 'TestUntaggedCrate' without it"},
+        // The sky finish's run-up is the loader's to check.
         {R"({"track": [[0,0,0],[0,0,200]], "finish": {"distance": 198}})", false,
-         "x.json: field 'finish.distance': expected at least 5 of track after the finish for the run-out; the finish is at "
-         "198 of 200"},
-        {R"({"track": [[0,0,0],[0,0,60]], "finish": {"distance": 25}})", false,
+         "x.json: field 'finish.distance': expected a number from 0 to 159, so the sky finish's run-up (41 long) fits on "
+         "the track, not 198"},
+        {R"({"track": [[0,0,0],[0,0,100]], "finish": {"distance": 25}})", false,
          "x.json: field 'finish.distance': expected a finish at least 20 after the start line (at 10), not at 25"},
-        {Level(R"("gaps": [[176, 186]])"), false,
-         "x.json: field 'gaps[0]': expected a gap at least 5 clear of the finish at 180, not [176, 186]"},
+        {Level(R"("gaps": [[146, 156]])"), false,
+         "x.json: field 'gaps[0]': expected a gap at least 5 clear of the finish at 150, not [146, 156]"},
         {Level(R"("pieces": [{"template": "Wall", "distance": 190}])"), false,
-         "x.json: field 'pieces[0].distance': expected obstacles before the finish at 180: 'Wall' at 190 is never met"},
+         "x.json: field 'pieces[0].distance': expected obstacles before the finish at 150: 'Wall' at 190 is never met"},
         {Level(R"("pieces": [{"template": "Helium", "distance": 50, "offset": 3}])"), false,
          "x.json: field 'pieces[0].offset': expected 'Helium' on the road (at most 2 either side for 1 racer), but it "
          "stands at 3"},
@@ -132,7 +134,7 @@ TEST_F(LevelCheckTest, UnplayableLevelsAreReportedWithTheirField) {
 // On a track that runs across world x, copies moved along world x run down the
 // track instead of across it: the lanes no longer line up.
 TEST_F(LevelCheckTest, LaneCopiesOnATrackThatTurnsAwayFromTheLanesAreReported) {
-    const auto found = Check(R"({"players": 3, "track": [[0,0,0],[200,0,0]], "finish": {"distance": 180},
+    const auto found = Check(R"({"players": 3, "track": [[0,0,0],[200,0,0]], "finish": {"distance": 150},
                                  "pieces": [{"template": "Helium", "distance": 50, "offset": -3.5, "clone": "RIGHT"}]})");
     ASSERT_FALSE(found.empty());
     EXPECT_NE(found[0].find("field 'pieces[0].clone': expected lane copies that keep one place beside each racer (racers "
