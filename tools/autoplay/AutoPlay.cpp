@@ -44,7 +44,8 @@ constexpr int kStartTapFrames = 60;
 constexpr float kDialogWaitSeconds = 4.0f;
 constexpr float kDialogSettleSeconds = 0.8f;
 // Past the finish line with nothing ending the level: a level that cannot be won.
-constexpr float kNoFinishSeconds = 5.0f;
+// The sky finish's run-up and flight take about 12 s from its line to the win.
+constexpr float kNoFinishSeconds = 20.0f;
 constexpr std::size_t kKeptErrorLines = 20;
 
 Options gOptions;
