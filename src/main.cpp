@@ -1,4 +1,7 @@
+#include "autoplay/AutoPlay.h"
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
+#include "content/LevelCompletedDialogTemplate.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/SampleScreen.h"
@@ -10,5 +13,14 @@ int main(int argc, char** argv) {
     // The dialog framework on its own: a dialog over the dimming background, its
     // buttons and the message line: --scene DialogSample.
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
-    return engine::App::Main(argc, argv, game::MakeGame());
+    // The end screens on a throwaway save: the world page's scene, the rankings board
+    // and the failed dialog.
+    engine::SceneManager::Register("WorldProgressSample", game::content::BuildWorldProgressSample);
+    engine::SceneManager::Register("RankingsSample", game::content::BuildRankingsSample);
+    engine::SceneManager::Register("LevelFailedSample", game::content::BuildLevelFailedSample);
+    // The level-completed dialog over the first level: --scene LevelCompletedSample.
+    engine::SceneManager::Register("LevelCompletedSample", game::content::BuildLevelCompletedSampleScene);
+    // --autoplay: the built-in bot (tools/autoplay) plays the game it is given.
+    const int code = engine::App::Main(argc, argv, autoplay::WithAutoPlay(game::MakeGame()));
+    return autoplay::ExitCode(code);
 }

@@ -13,6 +13,7 @@ struct LogState {
     std::mutex mutex;
     bool enabled = true;
     bool toStderr = false;
+    bool errorsToStderr = true;
     bool capture = true;
     std::ofstream file;
     std::deque<LogLine> captured;
@@ -49,6 +50,10 @@ bool Log::Enabled() {
 void Log::SetStderr(bool on) {
     std::lock_guard lock(State().mutex);
     State().toStderr = on;
+}
+void Log::SetErrorsToStderr(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().errorsToStderr = on;
 }
 
 bool Log::OpenFile(const std::string& path) {
@@ -101,7 +106,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.captured.push_back(LogLine{level, std::string(text), shown, Time::FrameCount()});
     }
     if (!shown) return;
-    if (s.toStderr || level == LogLevel::Error) {
+    if (s.toStderr || (level == LogLevel::Error && s.errorsToStderr)) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {

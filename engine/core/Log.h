@@ -31,6 +31,9 @@ public:
 
     // Sinks. stderr is on in the program and off in tests; the file sink appends.
     static void SetStderr(bool on);
+    // Errors reach stderr even with the sink off, unless this is turned off too: only
+    // for tools that feed the loaders millions of bad inputs on purpose (the fuzzers).
+    static void SetErrorsToStderr(bool on);
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 

@@ -1,9 +1,13 @@
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
+
+#include "content/MetaScreens.h"
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "content/EndScreens.h"
 #include "engine/app/Dump.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -288,6 +292,9 @@ void BuildHud(engine::World& w, Object* hud) {
     Image* gem = Picture(hud->transform(), "GemCountImage", "Gem", kGemColor, {90, 90}, kGemIconPos);
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
+    BuildSkyFinishHud(w, hud);
+    BuildSettingsButton(w, ui->beforeBattleUI.Get());
+    BuildProgressionStrip(ui->beforeBattleUI->transform(), {0, -250});
 }
 
 void AddHudDumpSection() {

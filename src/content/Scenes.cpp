@@ -1,8 +1,13 @@
 #include "content/Scenes.h"
 
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
+#include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "content/WorldPieces.h"
+#include "content/CubeFinishPieces.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/anim/Animator.h"
@@ -328,6 +333,10 @@ void BuildMainScene(World& w) {
     gmgr->bgQuadGradient = gradient;
     gmgr->mainCamera = cam;
     gm->SetActive(true);
+    BuildFinishTrigger(w);
+    BuildQuestManager(w);
+    BuildEndScreensInScene(w);
+    BuildShopPreviewPlatform(w);
 }
 
 } // namespace
@@ -371,6 +380,7 @@ void RegisterTemplates() {
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
     RegisterWorldPieces();
+    RegisterSkyFinishPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {

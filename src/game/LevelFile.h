@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/spline/Spline.h"
+#include "finish/SkyFinishLayout.h"
 #include "game/Clonable.h"
 
 namespace game {
@@ -19,6 +20,10 @@ struct LevelPiece {
     float height = 0;         // above the track
     bool clonable = false;    // a lane element, copied per extra racer
     CloneDirection cloneDirection = CloneDirection::RIGHT;
+    // A balloon gate's number and operation ("Multiply", "Add", "Subtract").
+    bool hasValue = false;
+    int value = 0;
+    std::string kind = "";
 };
 
 // A stretch of the track with no road: a pit with a death zone under it.
@@ -33,7 +38,9 @@ struct LevelData {
     int players = 1;
     float startHeight = 0;
     std::vector<glm::vec3> track;
-    float finishDistance = -1; // -1: at the end of the track
+    float finishDistance = -1; // -1: as late as the finish's layout fits
+    std::string finishType = "sky";
+    SkyFinishOptions sky;
     std::vector<LevelPiece> pieces;
     std::vector<LevelGap> gaps; // in track order, not overlapping
 };
@@ -51,6 +58,7 @@ struct LevelLimits {
     static constexpr double kMaxOffset = 50;         // sideways, either way
     static constexpr double kMinHeight = -100;       // piece heights and startHeight
     static constexpr double kMaxHeight = 1000;
+    static constexpr int kMaxGateValue = 1000; // either way
 };
 
 struct LevelIndex {
@@ -65,6 +73,8 @@ public:
     static bool Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error);
     static bool ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error);
     static bool ReadFile(const std::string& path, nlohmann::json* doc, std::string* error);
+    // The JSON of a level or index file's text; path names the file in errors.
+    static bool ParseText(const std::string& text, const std::string& path, nlohmann::json* doc, std::string* error);
 
     // Registers each level file of dir as the template "Levels/<file name>" and reads
     // dir/index.json. Returns false (with the first error) when a listed level is

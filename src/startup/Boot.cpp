@@ -23,8 +23,13 @@
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
+#include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "rivals/RivalDump.h"
+#include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
+#include "screens/EndScreensDump.h"
+#include "screens/LevelCompletedDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -170,7 +175,12 @@ void AddDumpSections() {
     AddPlayerDumpSections();
     content::AddHudDumpSection();
     AddRivalDumpSections();
+    AddFinishDumpSection();
     AddServicesDumpSections();
+    content::AddMetaDumpSections();
+    AddLevelCompletedDumpSection();
+    AddEndScreensDumpSection();
+    content::AddShopDumpSections();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

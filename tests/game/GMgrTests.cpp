@@ -49,7 +49,7 @@ TEST_F(GMgrTest, WinningTheFirstLevelReportsLevelOneAndOpensTheDialogAfterTheHoo
     Frames(2);
     auto dialogs = world_->FindObjectsOfType<game::LevelCompletedDialog_Full>(true);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0]->CollectedGems, 42);
+    EXPECT_EQ(dialogs[0]->CollectedGems(), 42);
     EXPECT_TRUE(dialogs[0]->IsActive());
     const auto lines = AnalyticsLines();
     ASSERT_EQ(lines.size(), 2u);
