@@ -410,6 +410,7 @@ void RegisterTemplates() {
     });
 
     RegisterDialogTemplates();
+    RegisterCubeFinishPieces();
 }
 
 } // namespace game::content

@@ -14,6 +14,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "finish/AB34Finish.h"
 #include "finish/AB52Finish.h"
 #include "game/Level.h"
 #include "engine/spline/Spline.h"
@@ -184,6 +185,42 @@ bool Fail(const std::string& source, const Bad& b, std::string* error) {
     return false;
 }
 
+void ParseFinishType(const nlohmann::json& finish, LevelData* d) {
+    if (finish.contains("type")) {
+        const auto& t = finish["type"];
+        const std::string type = t.is_string() ? t.get<std::string>() : "";
+        if (type == "sky") d->finishType = FinishType::Sky;
+        else if (type == "cube") d->finishType = FinishType::Cube;
+        else throw Bad{"finish.type", "\"sky\" or \"cube\", not " + t.dump()};
+    }
+    if (finish.contains("cubes")) {
+        if (d->finishType != FinishType::Cube) throw Bad{"finish.cubes", "no cube count on a finish whose type is not \"cube\""};
+        const std::string range = std::to_string(Limits::kMinFinishCubes) + " to " + std::to_string(Limits::kMaxFinishCubes);
+        d->finishCubes = Integer(finish["cubes"], "finish.cubes", Limits::kMinFinishCubes, Limits::kMaxFinishCubes,
+                                 "a whole number of cubes from " + range);
+    }
+}
+
+// The cube finish stands on the track at the finish, its row running straight on
+// along the track's direction there.
+void AddCubeFinish(const LevelData& data, const engine::Spline& spline, float at, engine::Object& finish) {
+    engine::Object* t = engine::Assets::Find("Finishes/CubeFinish");
+    if (t == nullptr) return;
+    engine::Object* cubes = finish.GetWorld()->Instantiate(*t, finish.transform());
+    cubes->transform()->SetLocalRotation(Facing(spline.TangentAtDistance(at)));
+    if (AB34Finish* row = cubes->GetComponentInChildren<AB34Finish>(true)) row->LayRow(data.finishCubes);
+}
+
+void BuildFinish(const LevelData& data, const engine::Spline& spline, float at, engine::Object& finish) {
+    engine::World& world = *finish.GetWorld();
+    if (engine::Assets::Exists("Pieces/Finish"))
+        if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish.transform());
+    switch (data.finishType) {
+    case FinishType::Sky: break;
+    case FinishType::Cube: AddCubeFinish(data, spline, at, finish); break;
+    }
+}
+
 } // namespace
 
 bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error) {
@@ -211,8 +248,9 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
             throw Bad{"track", "a track at most " + Figure(Limits::kMaxTrackLength) + " long, not " + Figure(length)};
         if (doc.contains("finish")) {
             if (!doc["finish"].is_object()) throw Bad{"finish", "an object"};
-            OnlyFields(doc["finish"], "finish.", {"distance"});
+            OnlyFields(doc["finish"], "finish.", {"distance", "type", "cubes"});
             d.finishDistance = Number(doc["finish"], "distance", "finish.", -1, true, 0, length);
+            ParseFinishType(doc["finish"], &d);
         }
         if (doc.contains("pieces")) {
             if (!doc["pieces"].is_array() || doc["pieces"].size() > Limits::kMaxPieces)
@@ -375,8 +413,7 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     engine::Object* finish = world.CreateObject("Finish", root.transform());
     finish->transform()->SetLocalPosition(spline->PositionAtDistance(finishAt));
     level->finish = finish->AddComponent<AB52Finish>();
-    if (engine::Assets::Exists("Pieces/Finish"))
-        if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
+    BuildFinish(data, *spline, finishAt, *finish);
 
     LayGround(*spline, data.players, root, data.gaps);
 

@@ -27,6 +27,10 @@ struct LevelGap {
     float to = 0;
 };
 
+// How a level ends: flying from the run-up (the default) or carried by a fan onto a
+// row of numbered cubes.
+enum class FinishType { Sky, Cube };
+
 struct LevelData {
     std::string name;
     std::string source;
@@ -34,6 +38,8 @@ struct LevelData {
     float startHeight = 0;
     std::vector<glm::vec3> track;
     float finishDistance = -1; // -1: at the end of the track
+    FinishType finishType = FinishType::Sky;
+    int finishCubes = 27; // the cube finish's row
     std::vector<LevelPiece> pieces;
     std::vector<LevelGap> gaps; // in track order, not overlapping
 };
@@ -51,6 +57,9 @@ struct LevelLimits {
     static constexpr double kMaxOffset = 50;         // sideways, either way
     static constexpr double kMinHeight = -100;       // piece heights and startHeight
     static constexpr double kMaxHeight = 1000;
+    // A cube finish's row: the fan's lowest target is cube 12 and its highest cube 96.
+    static constexpr int kMinFinishCubes = 27;
+    static constexpr int kMaxFinishCubes = 97;
 };
 
 struct LevelIndex {

@@ -24,6 +24,7 @@
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
 #include "rivals/RivalDump.h"
+#include "finish/CubeFinishDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -168,6 +169,7 @@ void AddDumpSections() {
     AddPlayerDumpSections();
     content::AddHudDumpSection();
     AddRivalDumpSections();
+    AddCubeFinishDumpSection();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
