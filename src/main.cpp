@@ -1,4 +1,6 @@
+#include "autoplay/AutoPlay.h"
 #include "content/Dialogs.h"
+#include "content/LevelCompletedDialogTemplate.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/SampleScreen.h"
@@ -10,5 +12,9 @@ int main(int argc, char** argv) {
     // The dialog framework on its own: a dialog over the dimming background, its
     // buttons and the message line: --scene DialogSample.
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
-    return engine::App::Main(argc, argv, game::MakeGame());
+    // The level-completed dialog over the first level: --scene LevelCompletedSample.
+    engine::SceneManager::Register("LevelCompletedSample", game::content::BuildLevelCompletedSampleScene);
+    // --autoplay: the built-in bot (tools/autoplay) plays the game it is given.
+    const int code = engine::App::Main(argc, argv, autoplay::WithAutoPlay(game::MakeGame()));
+    return autoplay::ExitCode(code);
 }

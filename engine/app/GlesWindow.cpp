@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/ControllerRumble.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 
@@ -109,6 +110,7 @@ std::string GlesWindow::Open(int width, int height, const std::string& title) {
     target_ = std::make_unique<OffscreenTarget>();
     backend_->SetTarget(target_.get());
     SDL_DisableScreenSaver();
+    InstallControllerRumble();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) refreshRate_ = mode.refresh_rate;
     FollowDrawable();
@@ -203,6 +205,7 @@ void GlesWindow::Close() {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
+    RemoveControllerRumble();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();

@@ -115,7 +115,8 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers too large for any type (1e400) alike.
         if (error != nullptr) *error = source + ": not valid JSON (" + e.what() + ")";
         return false;
     }

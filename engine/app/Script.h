@@ -47,9 +47,11 @@ public:
     const std::string& Failure() const { return failure_; }
     const std::vector<ScriptEvent>& Events() const { return events_; }
 
+    // Carries out one event now, as a script would at its time: the built-in bot
+    // touches and clicks through exactly this path. Empty, or why it could not.
+    static std::string Fire(const ScriptEvent& e);
+
 private:
-    // Empty, or why the event could not be carried out.
-    std::string Fire(const ScriptEvent& e);
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
     std::string failure_;

@@ -160,7 +160,8 @@ bool Assets::RegisterJson(std::string path, const std::string& text, const std::
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers too large for any type (1e400) alike.
         const std::string msg = source + ": not valid JSON (" + e.what() + ")";
         Log::Error(msg);
         if (error != nullptr) *error = msg;

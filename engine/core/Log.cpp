@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 #include "engine/core/Time.h"
 
@@ -9,8 +10,10 @@ namespace engine {
 namespace {
 
 struct LogState {
+    std::mutex mutex;
     bool enabled = true;
     bool toStderr = false;
+    bool errorsToStderr = true;
     bool capture = true;
     std::ofstream file;
     std::deque<LogLine> captured;
@@ -36,28 +39,56 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().enabled = enabled;
+}
+bool Log::Enabled() {
+    std::lock_guard lock(State().mutex);
+    return State().enabled;
+}
+void Log::SetStderr(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().toStderr = on;
+}
+void Log::SetErrorsToStderr(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().errorsToStderr = on;
+}
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     s.file.close();
     s.file.clear();
     s.file.open(path, std::ios::app);
     return s.file.is_open();
 }
 
-void Log::CloseFile() { State().file.close(); }
-void Log::SetCapture(bool on) { State().capture = on; }
-const std::deque<LogLine>& Log::Captured() { return State().captured; }
-std::size_t Log::DroppedCount() { return State().dropped; }
+void Log::CloseFile() {
+    std::lock_guard lock(State().mutex);
+    State().file.close();
+}
+void Log::SetCapture(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().capture = on;
+}
+std::deque<LogLine> Log::Captured() {
+    std::lock_guard lock(State().mutex);
+    return State().captured;
+}
+std::size_t Log::DroppedCount() {
+    std::lock_guard lock(State().mutex);
+    return State().dropped;
+}
 void Log::ClearCaptured() {
+    std::lock_guard lock(State().mutex);
     State().captured.clear();
     State().dropped = 0;
 }
 
 bool Log::Contains(std::string_view text) {
+    std::lock_guard lock(State().mutex);
     for (const LogLine& line : State().captured)
         if (line.text == text) return true;
     return false;
@@ -65,6 +96,7 @@ bool Log::Contains(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     const bool shown = s.enabled || level == LogLevel::Error;
     if (s.capture) {
         if (s.captured.size() >= kCaptureLines) {
@@ -74,7 +106,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.captured.push_back(LogLine{level, std::string(text), shown, Time::FrameCount()});
     }
     if (!shown) return;
-    if (s.toStderr || level == LogLevel::Error) {
+    if (s.toStderr || (level == LogLevel::Error && s.errorsToStderr)) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {

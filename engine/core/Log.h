@@ -18,7 +18,8 @@ struct LogLine {
 
 // The engine log. The switch silences the game's lines (Info and Warning), as a
 // release build on a phone does; errors always reach stderr, so whoever runs the
-// game learns why something failed.
+// game learns why something failed. Any thread may log: outside SDKs call back from
+// their own threads, and their lines belong in the same log.
 class Log {
 public:
     static void Info(std::string_view text);
@@ -30,6 +31,9 @@ public:
 
     // Sinks. stderr is on in the program and off in tests; the file sink appends.
     static void SetStderr(bool on);
+    // Errors reach stderr even with the sink off, unless this is turned off too: only
+    // for tools that feed the loaders millions of bad inputs on purpose (the fuzzers).
+    static void SetErrorsToStderr(bool on);
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 
@@ -38,8 +42,8 @@ public:
     // grow without bound, and the lines just before an exit are the ones worth keeping.
     static constexpr std::size_t kCaptureLines = 2000;
     static void SetCapture(bool on);
-    // Oldest first.
-    static const std::deque<LogLine>& Captured();
+    // Oldest first; a copy, so a thread that logs meanwhile cannot move it.
+    static std::deque<LogLine> Captured();
     // Lines that fell out of the ring since the last ClearCaptured.
     static std::size_t DroppedCount();
     static void ClearCaptured();

@@ -9,7 +9,19 @@ Time::State& Time::Mutable() {
     return state;
 }
 
-void Time::Reset() { Mutable() = State{}; }
+void Time::Reset() {
+    State& s = Mutable();
+    s.gameTime = 0;
+    s.unscaledTime = 0;
+    s.fixedTime = 0;
+    s.delta = 0;
+    s.unscaledDelta = 0;
+    s.timeScale = 1;
+    s.fixedDelta = 0.02f;
+    s.maximumDelta = 1.0f / 3.0f;
+    s.frameCount = 0;
+    s.inFixedStep = false;
+}
 
 float Time::DeltaTime() {
     const State& s = Mutable();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 
 namespace engine {
 
@@ -20,17 +21,18 @@ public:
     static int FrameCount();
     static bool InFixedStep();
 
-    // Advanced by the world only.
+    // Advanced by the world only. An ad SDK freezes and resumes the game from its own
+    // thread, and the log stamps lines from any thread, so those two are atomic.
     struct State {
         double gameTime = 0;
         double unscaledTime = 0;
         double fixedTime = 0;
         float delta = 0;
         float unscaledDelta = 0;
-        float timeScale = 1;
+        std::atomic<float> timeScale{1};
         float fixedDelta = 0.02f;
         float maximumDelta = 1.0f / 3.0f;
-        int frameCount = 0;
+        std::atomic<int> frameCount{0};
         bool inFixedStep = false;
     };
     static State& Mutable();

@@ -169,7 +169,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         outcome = store->ConnectReadOnly(options, &why);
         if (outcome == Outcome::Ok) {
             Log::Error("Preference store: " + path + " can only be read (" + rwWhy +
-                       "); playing on it, but nothing of this run will be saved");
+                       "); playing on it, but this run's progress is kept in memory only and will not be saved");
             store->readOnly_ = true;
             return store;
         }
@@ -530,6 +530,11 @@ PreferenceStore::Value RowValue(sqlite3_stmt* stmt, int kindColumn) {
 } // namespace
 
 std::optional<PreferenceStore::Value> SqlitePreferenceStore::Find(std::string_view key) const {
+    if (!unsaved_.empty()) {
+        auto it = unsaved_.find(key);
+        if (it != unsaved_.end()) return it->second;
+    }
+    if (unsavedDeleteAll_) return std::nullopt;
     if (!Lookup(key)) return std::nullopt;
     Value v = RowValue(select_, 0);
     sqlite3_reset(select_);
@@ -537,7 +542,7 @@ std::optional<PreferenceStore::Value> SqlitePreferenceStore::Find(std::string_vi
     return v;
 }
 
-void SqlitePreferenceStore::Run(sqlite3_stmt* stmt, const char* what, std::string_view key) {
+bool SqlitePreferenceStore::Run(sqlite3_stmt* stmt, const char* what, std::string_view key) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -547,47 +552,110 @@ void SqlitePreferenceStore::Run(sqlite3_stmt* stmt, const char* what, std::strin
                        " failed before");
         failedWrites_ = 0;
         NoteWrite();
-        return;
+        return true;
     }
     // One line for a run of failures (a full disk would fail every frame).
-    if (failedWrites_++ == 0) Report(what, key);
+    if (failedWrites_++ == 0) {
+        Report(what, key);
+        Log::Error("Preference store: keeping this run's progress in memory until " + path_ + " can be written");
+    }
+    return false;
 }
 
-void SqlitePreferenceStore::SetInt64(std::string_view key, std::int64_t value) {
-    if (readOnly_) return; // said once, when the store opened
+bool SqlitePreferenceStore::WriteInt(std::string_view key, std::int64_t value) {
+    if (readOnly_) return false; // said once, when the store opened
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, kInt);
     sqlite3_bind_int64(upsert_, 3, value);
-    Run(upsert_, "writing", key);
+    return Run(upsert_, "writing", key);
 }
 
-void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    if (readOnly_) return;
+bool SqlitePreferenceStore::WriteFloat(std::string_view key, float value) {
+    if (readOnly_) return false;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, kFloat);
     sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    Run(upsert_, "writing", key);
+    return Run(upsert_, "writing", key);
 }
 
-void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (readOnly_) return;
+bool SqlitePreferenceStore::WriteString(std::string_view key, std::string_view value) {
+    if (readOnly_) return false;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, kString);
     // Stored as a blob so text with NUL bytes or invalid UTF-8 comes back byte for byte.
     if (value.empty()) sqlite3_bind_zeroblob(upsert_, 3, 0);
     else sqlite3_bind_blob(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    Run(upsert_, "writing", key);
+    return Run(upsert_, "writing", key);
+}
+
+bool SqlitePreferenceStore::WriteDelete(std::string_view key) {
+    if (readOnly_) return false;
+    sqlite3_bind_text(deleteKey_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return Run(deleteKey_, "deleting", key);
+}
+
+bool SqlitePreferenceStore::Write(std::string_view key, const std::optional<Value>& value) {
+    if (!value) return WriteDelete(key);
+    if (const auto* i = std::get_if<std::int64_t>(&*value)) return WriteInt(key, *i);
+    if (const auto* f = std::get_if<float>(&*value)) return WriteFloat(key, *f);
+    return WriteString(key, std::get<std::string>(*value));
+}
+
+void SqlitePreferenceStore::Settle(std::string_view key, std::optional<Value> value, bool written) {
+    if (!written) {
+        auto it = unsaved_.find(key);
+        if (it != unsaved_.end()) it->second = std::move(value);
+        else unsaved_.emplace(std::string(key), std::move(value));
+        return;
+    }
+    if (!HasUnsaved()) return;
+    auto it = unsaved_.find(key);
+    if (it != unsaved_.end()) unsaved_.erase(it);
+    FlushUnsaved();
+}
+
+bool SqlitePreferenceStore::FlushUnsaved() {
+    if (unsavedDeleteAll_) {
+        if (!Run(deleteAll_, "deleting", "every key")) return false;
+        unsavedDeleteAll_ = false;
+    }
+    while (!unsaved_.empty()) {
+        auto it = unsaved_.begin();
+        if (!Write(it->first, it->second)) return false;
+        unsaved_.erase(it);
+    }
+    return true;
+}
+
+// The common case, a write that reaches the file with nothing kept, costs one
+// statement and no allocation; only a failure or kept writes take the slow path.
+void SqlitePreferenceStore::SetInt64(std::string_view key, std::int64_t value) {
+    const bool written = WriteInt(key, value);
+    if (!written || HasUnsaved()) Settle(key, Value(value), written);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    const bool written = WriteFloat(key, value);
+    if (!written || HasUnsaved()) Settle(key, Value(value), written);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    const bool written = WriteString(key, value);
+    if (!written || HasUnsaved()) Settle(key, Value(std::string(value)), written);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    if (readOnly_) return;
-    sqlite3_bind_text(deleteKey_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Run(deleteKey_, "deleting", key);
+    const bool written = WriteDelete(key);
+    if (!written || HasUnsaved()) Settle(key, std::nullopt, written);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    if (readOnly_) return;
-    Run(deleteAll_, "deleting", "every key");
+    unsaved_.clear();
+    if (readOnly_ || !Run(deleteAll_, "deleting", "every key")) {
+        unsavedDeleteAll_ = true;
+        return;
+    }
+    unsavedDeleteAll_ = false;
 }
 
 std::vector<PreferenceStore::Entry> SqlitePreferenceStore::Entries() const {
@@ -601,6 +669,17 @@ std::vector<PreferenceStore::Entry> SqlitePreferenceStore::Entries() const {
     }
     if (rc != SQLITE_DONE) Report("listing", "every key");
     sqlite3_reset(all_);
+    if (unsavedDeleteAll_) out.clear();
+    if (unsaved_.empty()) return out;
+    // Kept writes over what is on file, still in key order.
+    std::map<std::string, Value, std::less<>> merged;
+    for (Entry& e : out) merged.emplace(std::move(e.key), std::move(e.value));
+    for (const auto& [key, value] : unsaved_) {
+        if (value) merged[key] = *value;
+        else merged.erase(key);
+    }
+    out.clear();
+    for (auto& [key, value] : merged) out.push_back(Entry{key, std::move(value)});
     return out;
 }
 

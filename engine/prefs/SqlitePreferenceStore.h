@@ -1,5 +1,7 @@
 #pragma once
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,9 +53,14 @@ struct PrefsOpenOptions {
 // database, or that fails its quick check, is damaged: it is set aside with its
 // write-ahead log into a folder beside it ("<file>.corrupt-<time stamp>/"), reported,
 // and a fresh store takes its place. A file that can be read but not written (a
-// read-only file or folder) is used read-only, with one error on the log; writes are
-// then dropped. Anything else (locked, unreadable) gives no store and leaves every
+// read-only file or folder) is used read-only, with one error on the log. Anything else (locked, unreadable) gives no store and leaves every
 // file as it was.
+//
+// A write that cannot reach the file (read-only, disk full, an I/O error) is kept in
+// memory, so this run goes on with its progress and reads answer what was written;
+// the first failure of a run is logged, and every later write tries the kept ones
+// again, so room made on the disk saves them. What is on file is never touched by a
+// failed write.
 //
 // One process at a time: "<file>.lock" is held with flock for the store's life (the
 // kernel drops it when the process ends, however it ends), and a second store on the
@@ -75,6 +82,8 @@ public:
     void DeleteAll() override;
     std::vector<Entry> Entries() const override;
     bool Writable() const override { return !readOnly_; }
+    // Writes of this run that have not reached the file (read-only, disk full...).
+    std::size_t UnsavedCount() const { return unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0); }
 
     const std::string& Path() const { return path_; }
     // The folder a damaged file was set aside into when this store was opened; empty if none.
@@ -94,7 +103,18 @@ private:
     sqlite3_stmt* Prepare(const char* sql, std::string* error);
     // Binds the key, steps once; true when a row came back (left un-reset for reading).
     bool Lookup(std::string_view key) const;
-    void Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
+    // True when the statement did its work.
+    bool Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
+    // Each writes one value (nullopt deletes the key); false when it did not reach the file.
+    bool WriteInt(std::string_view key, std::int64_t value);
+    bool WriteFloat(std::string_view key, float value);
+    bool WriteString(std::string_view key, std::string_view value);
+    bool WriteDelete(std::string_view key);
+    bool Write(std::string_view key, const std::optional<Value>& value);
+    bool HasUnsaved() const { return !unsaved_.empty() || unsavedDeleteAll_; }
+    // Keeps a write that did not reach the file, and retries the kept ones after one that did.
+    void Settle(std::string_view key, std::optional<Value> value, bool written);
+    bool FlushUnsaved();
     void Report(const char* what, std::string_view key) const;
     // Copies the write-ahead log back into the database on a worker thread with its
     // own connection: the copy ends in a disk flush that would otherwise stall a
@@ -115,6 +135,11 @@ private:
     sqlite3_stmt* all_ = nullptr;
     // Failed writes since the last one that worked: only the first is logged.
     int failedWrites_ = 0;
+    // Writes that have not reached the file yet, by key (nullopt: deleted). Empty
+    // unless the disk refused something, so a healthy run never allocates here.
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    // A DeleteAll that did not reach the file: the rows on file no longer count.
+    bool unsavedDeleteAll_ = false;
 
     std::thread checkpointer_;
     std::mutex checkpointMutex_;

@@ -86,6 +86,10 @@ public:
 
 private:
     struct Slot {
+        // Spelled out (not an aggregate) so emplace_back builds it in place on every
+        // compiler, clang's included.
+        Slot(const T& v, bool l) : value(v), live(l) {}
+        Slot(T&& v, bool l) : value(std::move(v)), live(l) {}
         T value;
         bool live;
     };

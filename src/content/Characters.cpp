@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "content/SkinLooks.h"
 #include "player/CameraBalloonOffset.h"
 #include "player/CameraFollow.h"
 #include "player/FrontWallChecker.h"
@@ -78,16 +79,12 @@ constexpr float kLaneFollow = 0.15f;
 // Character colours that do not change with the level.
 constexpr glm::vec4 kSkinColor{1.0f, 0.82f, 0.66f, 1.0f};
 constexpr glm::vec4 kTrousersColor{0.2f, 0.24f, 0.36f, 1.0f};
-constexpr glm::vec4 kHelmetColor{0.93f, 0.27f, 0.3f, 1.0f};
-constexpr glm::vec4 kVisorColor{0.97f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 kStringColor{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr glm::vec4 kShoeColor{0.12f, 0.12f, 0.14f, 1.0f};
 
 struct RacerLook {
     engine::Material* skin = nullptr;
     engine::Material* trousers = nullptr;
-    engine::Material* helmet = nullptr;
-    engine::Material* visor = nullptr;
     engine::Material* shoes = nullptr;
     engine::Material* string = nullptr;
     engine::Material* sparkle = nullptr;
@@ -105,8 +102,6 @@ RacerLook MakeLook(World& w) {
     RacerLook look;
     look.skin = NewMaterial(w, "RacerSkin", kSkinColor);
     look.trousers = NewMaterial(w, "RacerTrousers", kTrousersColor);
-    look.helmet = NewMaterial(w, "RacerHelmet", kHelmetColor);
-    look.visor = NewMaterial(w, "RacerVisor", kVisorColor);
     look.shoes = NewMaterial(w, "RacerShoes", kShoeColor);
     look.string = NewMaterial(w, "BalloonString", kStringColor, engine::Material::Shader::Unlit);
     look.sparkle = NewMaterial(w, "BalloonSparkle", {1, 1, 1, 1}, engine::Material::Shader::Unlit);
@@ -157,7 +152,9 @@ struct Character {
 // The character, standing on its track follower. The model below the racer carries
 // the animator and the pose, so tweens that knock it about leave the racer's own
 // placement (lane, height) alone.
-Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, const char* name) {
+// The player wears the looks of the shop (every helmet under the head, the worn one
+// shown); a rival always wears the first.
+Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, const char* name, bool wearsSkins) {
     Object* track = Make(w, trackName);
     track->AddComponent<engine::SplineFollower>()->SetEnabled(false);
     Character c;
@@ -188,11 +185,8 @@ Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, 
 
     engine::Transform* torso = bodyPivot->transform();
     Object* head = MakePart(w, "Head", torso, {0.0f, 0.74f, 0.0f}, P::Sphere, {0.0f, 0.26f, 0.0f}, glm::vec3(0.5f), look.skin);
-    // The helmet: a shell over the crown, a peak and a dark visor band in front.
-    MakeMesh(w, "Helmet", head->transform(), P::Sphere, {0.0f, 0.36f, -0.02f}, {0.58f, 0.42f, 0.6f}, look.helmet);
-    MakeMesh(w, "HelmetPeak", head->transform(), P::Box, {0.0f, 0.34f, 0.27f}, {0.42f, 0.05f, 0.16f}, look.helmet,
-             {-12.0f, 0.0f, 0.0f});
-    MakeMesh(w, "Visor", head->transform(), P::Box, {0.0f, 0.24f, 0.22f}, {0.4f, 0.1f, 0.08f}, look.visor);
+    if (wearsSkins) BuildLooks(w, SkinType::PLAYER_HELMET, head->transform(), "HelmetLooks");
+    else BuildLook(w, SkinType::PLAYER_HELMET, 0, head->transform());
 
     MakePart(w, "ArmL", torso, {-0.38f, 0.62f, 0.0f}, P::Capsule, {0.0f, -0.3f, 0.0f}, {0.16f, 0.3f, 0.16f}, look.skin);
     Object* armR =
@@ -243,18 +237,16 @@ struct Balloon {
 };
 
 // The balloon on its string, with the balloon count floating on it.
-Balloon MakeBalloon(World& w, const RacerLook& look, Character& c, const char* materialName, const glm::vec4& color) {
+// The balloon looks of the shop for the player, the classic one for a rival; the
+// classic balloon's body takes the fill colour.
+Balloon MakeBalloon(World& w, const RacerLook& look, Character& c, const char* materialName, const glm::vec4& color, bool wearsSkins) {
     Balloon b;
     b.material = NewMaterial(w, materialName, color);
     b.root = w.CreateObject("MainBalloon", c.racer->transform());
     b.root->transform()->SetLocalPosition(kBalloonAnchor);
     b.root->transform()->SetLocalScale(kBalloonMinScale);
-    MakeMesh(w, "BalloonMesh", b.root->transform(), P::Sphere, {0.0f, 0.55f, 0.0f}, {1.0f, 1.12f, 1.0f}, b.material);
-    MakeMesh(w, "Knot", b.root->transform(), P::Cone, {0.0f, -0.04f, 0.0f}, {0.16f, 0.14f, 0.16f}, b.material,
-             {180.0f, 0.0f, 0.0f});
-    // A highlight, so the balloon reads as round and shiny rather than a flat disc.
-    MakeMesh(w, "Shine", b.root->transform(), P::Sphere, {-0.22f, 0.82f, -0.36f}, {0.18f, 0.26f, 0.1f},
-             look.sparkle);
+    if (wearsSkins) BuildLooks(w, SkinType::BALLOON, b.root->transform(), "BalloonLooks", b.material);
+    else BuildLook(w, SkinType::BALLOON, 0, b.root->transform(), b.material);
     b.top = w.CreateObject("LineTopPoint", b.root->transform());
     b.top->transform()->SetLocalPosition({0.0f, -0.1f, 0.0f});
 
@@ -332,7 +324,7 @@ constexpr glm::vec3 kWallProbeLocal{0.0f, 0.45f, 0.3f};
 
 PlayerController* BuildPlayer(World& w) {
     const RacerLook look = MakeLook(w);
-    Character c = MakeCharacter(w, look, "PlayerTrack", "Player");
+    Character c = MakeCharacter(w, look, "PlayerTrack", "Player", true);
     Object* racer = c.racer;
     engine::Transform* rt = racer->transform();
     auto* pc = racer->AddComponent<PlayerController>();
@@ -345,7 +337,7 @@ PlayerController* BuildPlayer(World& w) {
     front->transform()->SetLocalPosition(kWallProbeLocal);
     front->AddComponent<FrontWallChecker>();
 
-    Balloon b = MakeBalloon(w, look, c, "PlayerBalloon", kBalloonGradient.Evaluate(0.0f));
+    Balloon b = MakeBalloon(w, look, c, "PlayerBalloon", kBalloonGradient.Evaluate(0.0f), true);
     WireBalloonLine(*pc, c, b);
     Object* offset = w.CreateObject("CameraBalloonOffset", b.root->transform());
     offset->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
@@ -403,7 +395,7 @@ PlayerController* BuildPlayer(World& w) {
 
 EnemyController* BuildRival(World& w, const char* trackName, const char* name) {
     const RacerLook look = MakeLook(w);
-    Character c = MakeCharacter(w, look, trackName, name);
+    Character c = MakeCharacter(w, look, trackName, name, false);
     Object* racer = c.racer;
     engine::Transform* rt = racer->transform();
     auto* rival = racer->AddComponent<EnemyController>();
@@ -420,7 +412,7 @@ EnemyController* BuildRival(World& w, const char* trackName, const char* name) {
     front->AddComponent<EnemyFrontWallChecker>()->enemyController = rival;
 
     const std::string balloonName = std::string(name) + "Balloon";
-    Balloon b = MakeBalloon(w, look, c, balloonName.c_str(), kRivalBalloonGradient.Evaluate(0.0f));
+    Balloon b = MakeBalloon(w, look, c, balloonName.c_str(), kRivalBalloonGradient.Evaluate(0.0f), false);
     // Only the player's balloon counts out loud.
     b.label->GetObject()->SetActive(false);
     WireBalloonLine(*rival, c, b);

@@ -1,4 +1,9 @@
 #include "content/Dialogs.h"
+#include "content/LevelCompletedDialogTemplate.h"
+
+#include "content/ChestsDialogTemplate.h"
+#include "content/QuestsDialogTemplate.h"
+#include "content/SettingsDialogTemplate.h"
 
 #include <string>
 
@@ -11,7 +16,6 @@
 #include "engine/ui/UIBuild.h"
 #include "game/LevelMgr.h"
 #include "persistence/Const.h"
-#include "screens/LevelCompletedDialog_Full.h"
 #include "screens/LevelFailedDialog.h"
 #include "ui/AdUnavailableButtonPanel.h"
 #include "ui/DialogBackground.h"
@@ -238,9 +242,12 @@ DialogMgr* BuildDialogLayer(World& w, int sortingOrder) {
 }
 
 void RegisterDialogTemplates() {
-    RegisterLevelDialog<LevelCompletedDialog_Full>("LEVEL COMPLETE!", "CONTINUE", true);
     RegisterLevelDialog<LevelFailedDialog>("LEVEL FAILED", "RETRY", false);
     engine::Assets::Register("Dialogs/SampleDialog", BuildSampleDialog);
+    RegisterChestsDialogTemplate();
+    RegisterQuestsDialogTemplate();
+    RegisterSettingsDialogTemplate();
+    RegisterLevelCompletedDialogTemplate();
 }
 
 void BuildDialogSampleScene(World& w) {

@@ -1,4 +1,7 @@
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
+
+#include "content/MetaScreens.h"
 
 #include <string>
 
@@ -288,6 +291,8 @@ void BuildHud(engine::World& w, Object* hud) {
     Image* gem = Picture(hud->transform(), "GemCountImage", "Gem", kGemColor, {90, 90}, kGemIconPos);
     Anchor(gem, {1, 1});
     ui->GemCountImage = gem;
+    BuildSkyFinishHud(w, hud);
+    BuildSettingsButton(w, ui->beforeBattleUI.Get());
 }
 
 void AddHudDumpSection() {

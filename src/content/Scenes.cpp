@@ -2,6 +2,8 @@
 
 #include "content/Dialogs.h"
 #include "content/Hud.h"
+#include "content/SkyFinishPieces.h"
+#include "content/MetaScreens.h"
 #include "content/WorldPieces.h"
 #include "content/CubeFinishPieces.h"
 
@@ -41,6 +43,7 @@
 #include "finish/CrownAnimation.h"
 #include "rivals/EnemyController.h"
 #include "services/AdManager.h"
+#include "content/Audio.h"
 #include "startup/AppMgr.h"
 #include "startup/AspectRatioScaler.h"
 #include "startup/BrelokGARemoteConfig.h"
@@ -194,6 +197,7 @@ void BuildSecondScene(World& w) {
         ads->AddComponent<AdManager>();
         ads->SetActive(true);
     }
+    BuildAudioManager(w);
     Object* initial = Make(w, "InitialScript");
     initial->AddComponent<InitialScript>();
     initial->SetActive(true);
@@ -328,6 +332,7 @@ void BuildMainScene(World& w) {
     gmgr->mainCamera = cam;
     gm->SetActive(true);
     BuildFinishTrigger(w);
+    BuildQuestManager(w);
 }
 
 } // namespace
@@ -371,6 +376,7 @@ void RegisterTemplates() {
         AddMesh(banner, engine::PrimitiveType::Box, Const::Materials().finishCubeRainbow.Get());
     });
     RegisterWorldPieces();
+    RegisterSkyFinishPieces();
 
     // Pooled world effects.
     engine::Assets::Register("GamePoolPrefabs/PopParticlePool", [](Object& root) {

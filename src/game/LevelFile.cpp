@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "finish/AB34Finish.h"
 #include "finish/AB52Finish.h"
+#include "finish/BalloonMultiplier.h"
 #include "game/Level.h"
 #include "engine/spline/Spline.h"
 
@@ -178,26 +179,59 @@ glm::vec3 RightOf(const glm::vec3& fwd) {
     return glm::normalize(glm::cross(glm::vec3(0, 1, 0), flat));
 }
 
-bool Fail(const std::string& source, const Bad& b, std::string* error) {
-    const std::string msg = source + ": field '" + b.field + "': expected " + b.expected;
-    engine::Log::Error(msg);
-    if (error != nullptr) *error = msg;
-    return false;
+// The cube finish's own option; a sky finish's blocks are not one of them.
+void ParseCubeFinish(const nlohmann::json& finish, LevelData* d) {
+    const bool cube = d->finishType == "cube";
+    if (cube && finish.contains("multipliers"))
+        throw Bad{"finish.multipliers", "no multiplier blocks on a finish whose type is \"cube\""};
+    if (!finish.contains("cubes")) return;
+    if (!cube) throw Bad{"finish.cubes", "no cube count on a finish whose type is not \"cube\""};
+    const std::string range = std::to_string(Limits::kMinFinishCubes) + " to " + std::to_string(Limits::kMaxFinishCubes);
+    d->finishCubes = Integer(finish["cubes"], "finish.cubes", Limits::kMinFinishCubes, Limits::kMaxFinishCubes,
+                             "a whole number of cubes from " + range);
 }
 
-void ParseFinishType(const nlohmann::json& finish, LevelData* d) {
-    if (finish.contains("type")) {
-        const auto& t = finish["type"];
-        const std::string type = t.is_string() ? t.get<std::string>() : "";
-        if (type == "sky") d->finishType = FinishType::Sky;
-        else if (type == "cube") d->finishType = FinishType::Cube;
-        else throw Bad{"finish.type", "\"sky\" or \"cube\", not " + t.dump()};
+// The finish's kind and its options. The finish begins at `distance` and its layout
+// must fit on the track from there; without a distance it goes as late as it fits.
+void ParseFinish(const nlohmann::json& f, double length, LevelData* d) {
+    if (!f.is_object()) throw Bad{"finish", "an object"};
+    OnlyFields(f, "finish.", {"distance", "type", "multipliers", "cubes"});
+    if (f.contains("type")) {
+        const std::string type = f["type"].is_string() ? f["type"].get<std::string>() : "";
+        if (type != "sky" && type != "cube") throw Bad{"finish.type", "\"sky\" or \"cube\", not " + f["type"].dump()};
+        d->finishType = type;
     }
-    if (finish.contains("cubes")) {
-        if (d->finishType != FinishType::Cube) throw Bad{"finish.cubes", "no cube count on a finish whose type is not \"cube\""};
-        const std::string range = std::to_string(Limits::kMinFinishCubes) + " to " + std::to_string(Limits::kMaxFinishCubes);
-        d->finishCubes = Integer(finish["cubes"], "finish.cubes", Limits::kMinFinishCubes, Limits::kMaxFinishCubes,
-                                 "a whole number of cubes from " + range);
+    ParseCubeFinish(f, d);
+    if (f.contains("multipliers"))
+        d->sky.multipliers = Integer(f["multipliers"], "finish.multipliers", SkyFinishOptions::kMinMultipliers,
+                                     SkyFinishOptions::kMaxMultipliers,
+                                     "a whole number from " + std::to_string(SkyFinishOptions::kMinMultipliers) + " to " +
+                                         std::to_string(SkyFinishOptions::kMaxMultipliers));
+    if (!f.contains("distance")) return;
+    const double room = d->finishType == "sky" ? SkyFinishLayout::Length(d->sky.multipliers) : 0.0;
+    const double last = std::max(0.0, length - room);
+    if (room > 0 && f["distance"].is_number() && f["distance"].get<double>() > last && f["distance"].get<double>() <= length)
+        throw Bad{"finish.distance", Range(0, last) + ", so the sky finish's run-up (" + Figure(room) +
+                                         " long) fits on the track, not " + f["distance"].dump()};
+    d->finishDistance = Number(f, "distance", "finish.", -1, true, 0, length);
+}
+
+// "value" and "kind" belong to balloon gates only.
+void ParseGate(const nlohmann::json& p, const std::string& at, LevelPiece* piece) {
+    const bool gate = engine::Assets::Get("Pieces/" + piece->templateName)->GetComponentInChildren<BalloonMultiplier>(true) != nullptr;
+    for (const char* key : {"value", "kind"})
+        if (p.contains(key) && !gate) throw Bad{at + key, "no " + std::string(key) + " on a '" + piece->templateName + "' (only a balloon gate has one)"};
+    if (p.contains("value")) {
+        const std::string range = "a whole number from " + std::to_string(-Limits::kMaxGateValue) + " to " +
+                                  std::to_string(Limits::kMaxGateValue);
+        piece->value = Integer(p["value"], at + "value", -Limits::kMaxGateValue, Limits::kMaxGateValue, range);
+        piece->hasValue = true;
+    }
+    if (p.contains("kind")) {
+        const auto& k = p["kind"];
+        const std::string kind = k.is_string() ? k.get<std::string>() : "";
+        if (kind != "Multiply" && kind != "Add" && kind != "Subtract") throw Bad{at + "kind", "Multiply, Add or Subtract, not " + k.dump()};
+        piece->kind = kind;
     }
 }
 
@@ -211,14 +245,31 @@ void AddCubeFinish(const LevelData& data, const engine::Spline& spline, float at
     if (AB34Finish* row = cubes->GetComponentInChildren<AB34Finish>(true)) row->LayRow(data.finishCubes);
 }
 
-void BuildFinish(const LevelData& data, const engine::Spline& spline, float at, engine::Object& finish) {
-    engine::World& world = *finish.GetWorld();
-    if (engine::Assets::Exists("Pieces/Finish"))
-        if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish.transform());
-    switch (data.finishType) {
-    case FinishType::Sky: break;
-    case FinishType::Cube: AddCubeFinish(data, spline, at, finish); break;
-    }
+// One builder per kind of finish, each hanging its parts under the finish's root.
+void BuildFinish(const LevelData& data, const engine::Spline& spline, float at, engine::Object& root, AB52Finish& finish) {
+    if (data.finishType == "sky") SkyFinishLayout::Build(data.sky, spline, at, root, finish);
+    if (data.finishType == "cube") AddCubeFinish(data, spline, at, *finish.GetObject());
+}
+
+float DefaultFinishDistance(const LevelData& data, float length) {
+    const float room = data.finishType == "sky" ? SkyFinishLayout::Length(data.sky.multipliers) : 0.0f;
+    return std::max(0.0f, length - room);
+}
+
+void ApplyGate(const LevelPiece& p, engine::Object& piece) {
+    BalloonMultiplier* gate = piece.GetComponentInChildren<BalloonMultiplier>(true);
+    if (gate == nullptr) return;
+    if (p.hasValue) gate->Value = p.value;
+    if (p.kind == "Multiply") gate->AddType = AddType::Multiply;
+    if (p.kind == "Add") gate->AddType = AddType::Add;
+    if (p.kind == "Subtract") gate->AddType = AddType::Subtract;
+}
+
+bool Fail(const std::string& source, const Bad& b, std::string* error) {
+    const std::string msg = source + ": field '" + b.field + "': expected " + b.expected;
+    engine::Log::Error(msg);
+    if (error != nullptr) *error = msg;
+    return false;
 }
 
 } // namespace
@@ -246,12 +297,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
         }
         if (length > Limits::kMaxTrackLength)
             throw Bad{"track", "a track at most " + Figure(Limits::kMaxTrackLength) + " long, not " + Figure(length)};
-        if (doc.contains("finish")) {
-            if (!doc["finish"].is_object()) throw Bad{"finish", "an object"};
-            OnlyFields(doc["finish"], "finish.", {"distance", "type", "cubes"});
-            d.finishDistance = Number(doc["finish"], "distance", "finish.", -1, true, 0, length);
-            ParseFinishType(doc["finish"], &d);
-        }
+        if (doc.contains("finish")) ParseFinish(doc["finish"], length, &d);
         if (doc.contains("pieces")) {
             if (!doc["pieces"].is_array() || doc["pieces"].size() > Limits::kMaxPieces)
                 throw Bad{"pieces", "an array of at most " + std::to_string(Limits::kMaxPieces) + " pieces"};
@@ -259,7 +305,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
                 const auto& p = doc["pieces"][i];
                 const std::string at = "pieces[" + std::to_string(i) + "].";
                 if (!p.is_object()) throw Bad{"pieces[" + std::to_string(i) + "]", "an object"};
-                OnlyFields(p, at, {"template", "distance", "offset", "height", "clone"});
+                OnlyFields(p, at, {"template", "distance", "offset", "height", "clone", "value", "kind"});
                 LevelPiece piece;
                 if (!p.contains("template") || !p["template"].is_string())
                     throw Bad{at + "template", "the name of a piece template"};
@@ -276,6 +322,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
                     piece.clonable = true;
                     piece.cloneDirection = it->second;
                 }
+                ParseGate(p, at, &piece);
                 d.pieces.push_back(piece);
             }
         }
@@ -310,8 +357,12 @@ bool LevelFile::ReadFile(const std::string& path, nlohmann::json* doc, std::stri
     }
     std::stringstream text;
     text << in.rdbuf();
+    return ParseText(text.str(), path, doc, error);
+}
+
+bool LevelFile::ParseText(const std::string& text, const std::string& path, nlohmann::json* doc, std::string* error) {
     try {
-        *doc = nlohmann::json::parse(text.str());
+        *doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Parse errors and numbers too large for any type (1e400) alike.
         const std::string msg = path + ": not valid JSON (" + e.what() + ")";
@@ -409,11 +460,13 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
     spline->SetPoints(data.track);
     level->spline = spline;
 
-    const float finishAt = data.finishDistance >= 0 ? data.finishDistance : spline->Length();
+    const float finishAt = data.finishDistance >= 0 ? data.finishDistance : DefaultFinishDistance(data, spline->Length());
     engine::Object* finish = world.CreateObject("Finish", root.transform());
     finish->transform()->SetLocalPosition(spline->PositionAtDistance(finishAt));
     level->finish = finish->AddComponent<AB52Finish>();
-    BuildFinish(data, *spline, finishAt, *finish);
+    if (engine::Assets::Exists("Pieces/Finish"))
+        if (engine::Object* t = engine::Assets::Get("Pieces/Finish")) world.Instantiate(*t, finish->transform());
+    BuildFinish(data, *spline, finishAt, root, *level->finish);
 
     LayGround(*spline, data.players, root, data.gaps);
 
@@ -427,6 +480,7 @@ void LevelFile::Build(const LevelData& data, engine::Object& root) {
         engine::Object* piece = world.Instantiate(*t, root.transform());
         piece->transform()->SetLocalPosition(at + right * p.offset + glm::vec3(0, p.height, 0));
         piece->transform()->SetLocalRotation(Facing(fwd));
+        ApplyGate(p, *piece);
         if (p.clonable) {
             Clonable* c = piece->GetComponent<Clonable>();
             if (c == nullptr) c = piece->AddComponent<Clonable>();

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/spline/Spline.h"
+#include "finish/SkyFinishLayout.h"
 #include "game/Clonable.h"
 
 namespace game {
@@ -19,6 +20,10 @@ struct LevelPiece {
     float height = 0;         // above the track
     bool clonable = false;    // a lane element, copied per extra racer
     CloneDirection cloneDirection = CloneDirection::RIGHT;
+    // A balloon gate's number and operation ("Multiply", "Add", "Subtract").
+    bool hasValue = false;
+    int value = 0;
+    std::string kind = "";
 };
 
 // A stretch of the track with no road: a pit with a death zone under it.
@@ -27,18 +32,15 @@ struct LevelGap {
     float to = 0;
 };
 
-// How a level ends: flying from the run-up (the default) or carried by a fan onto a
-// row of numbered cubes.
-enum class FinishType { Sky, Cube };
-
 struct LevelData {
     std::string name;
     std::string source;
     int players = 1;
     float startHeight = 0;
     std::vector<glm::vec3> track;
-    float finishDistance = -1; // -1: at the end of the track
-    FinishType finishType = FinishType::Sky;
+    float finishDistance = -1; // -1: as late as the finish's layout fits
+    std::string finishType = "sky";
+    SkyFinishOptions sky;
     int finishCubes = 27; // the cube finish's row
     std::vector<LevelPiece> pieces;
     std::vector<LevelGap> gaps; // in track order, not overlapping
@@ -57,6 +59,7 @@ struct LevelLimits {
     static constexpr double kMaxOffset = 50;         // sideways, either way
     static constexpr double kMinHeight = -100;       // piece heights and startHeight
     static constexpr double kMaxHeight = 1000;
+    static constexpr int kMaxGateValue = 1000; // either way
     // A cube finish's row: the fan's lowest target is cube 12 and its highest cube 96.
     static constexpr int kMinFinishCubes = 27;
     static constexpr int kMaxFinishCubes = 97;
@@ -74,6 +77,8 @@ public:
     static bool Parse(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error);
     static bool ParseIndex(const nlohmann::json& doc, const std::string& source, LevelIndex* out, std::string* error);
     static bool ReadFile(const std::string& path, nlohmann::json* doc, std::string* error);
+    // The JSON of a level or index file's text; path names the file in errors.
+    static bool ParseText(const std::string& text, const std::string& path, nlohmann::json* doc, std::string* error);
 
     // Registers each level file of dir as the template "Levels/<file name>" and reads
     // dir/index.json. Returns false (with the first error) when a listed level is

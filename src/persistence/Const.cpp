@@ -1,5 +1,6 @@
 #include "persistence/Const.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -212,8 +213,37 @@ void ReadColors(Reader& r, const json& v, Const::ColorsRecord& c) {
     colour("progressionPanelCurrent", c.progressionPanelCurrent);
 }
 
+// Links leave the game for a browser: only plain https addresses, as the link
+// opener will take them, with no spaces or control characters.
+bool IsHttpsLink(const std::string& url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size() || url.compare(0, scheme.size(), scheme) != 0) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7F;
+    });
+}
+
+void ReadLinks(Reader& r, const json& v, Const::LinksRecord& links) {
+    const std::string f = "Links";
+    r.OnlyFields(v, f, {"website", "privacyPolicy", "termsOfService", "socialFirst", "socialSecond", "download"});
+    auto link = [&](const char* name, std::string& out) {
+        if (!v.contains(name)) return;
+        const std::string field = Reader::Join(f, name);
+        if (!v[name].is_string() || !IsHttpsLink(v[name].get<std::string>()))
+            r.Fail(field, "expected an https address without spaces");
+        out = v[name].get<std::string>();
+    };
+    link("website", links.website);
+    link("privacyPolicy", links.privacyPolicy);
+    link("termsOfService", links.termsOfService);
+    link("socialFirst", links.socialFirst);
+    link("socialSecond", links.socialSecond);
+    link("download", links.download);
+}
+
 void ReadDocument(Reader& r, const json& doc, Const& c) {
-    r.OnlyFields(doc, "", {"materials", "Materials", "Colors", "Sprites", "Curves", "Dialogs", "FixedValues", "Meshes", "Fonts"});
+    r.OnlyFields(doc, "", {"materials", "Materials", "Colors", "Sprites", "Curves", "Dialogs", "FixedValues", "Meshes", "Fonts", "Links"});
     if (doc.contains("materials")) r.ReadMaterialLibrary(doc["materials"]);
     if (doc.contains("Materials")) ReadMaterials(r, doc["Materials"], c.materials);
     ReadColors(r, r.Required(doc, "", "Colors"), c.colors);
@@ -243,6 +273,7 @@ void ReadDocument(Reader& r, const json& doc, Const& c) {
             if (c.fixedValues.GLOBAL_NICKNAMES.empty()) r.Fail("FixedValues.GLOBAL_NICKNAMES", "expected at least one name");
         }
     }
+    if (doc.contains("Links")) ReadLinks(r, doc["Links"], c.links);
     if (doc.contains("Meshes")) r.OnlyFields(doc["Meshes"], "Meshes", {});
     if (doc.contains("Fonts")) r.OnlyFields(doc["Fonts"], "Fonts", {});
 }
@@ -264,6 +295,7 @@ const R& Record(R Const::*member) {
     static const Const::CurvesRecord curves;
     static const Const::DialogsRecord dialogs;
     static const Const::FixedValuesRecord fixedValues;
+    static const Const::LinksRecord links;
     static const Const::MeshesRecord meshes;
     static const Const::FontsRecord fonts;
     if constexpr (std::is_same_v<R, Const::MaterialsRecord>) return materials;
@@ -272,6 +304,7 @@ const R& Record(R Const::*member) {
     else if constexpr (std::is_same_v<R, Const::CurvesRecord>) return curves;
     else if constexpr (std::is_same_v<R, Const::DialogsRecord>) return dialogs;
     else if constexpr (std::is_same_v<R, Const::FixedValuesRecord>) return fixedValues;
+    else if constexpr (std::is_same_v<R, Const::LinksRecord>) return links;
     else if constexpr (std::is_same_v<R, Const::MeshesRecord>) return meshes;
     else return fonts;
 }
@@ -284,6 +317,7 @@ const Const::SpritesRecord& Const::Sprites() { return Record(&Const::sprites); }
 const Const::CurvesRecord& Const::Curves() { return Record(&Const::curves); }
 const Const::DialogsRecord& Const::Dialogs() { return Record(&Const::dialogs); }
 const Const::FixedValuesRecord& Const::FixedValues() { return Record(&Const::fixedValues); }
+const Const::LinksRecord& Const::Links() { return Record(&Const::links); }
 const Const::MeshesRecord& Const::Meshes() { return Record(&Const::meshes); }
 const Const::FontsRecord& Const::Fonts() { return Record(&Const::fonts); }
 
@@ -374,14 +408,19 @@ Const* Const::Load(const std::string& path, std::string* error, engine::World* w
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    return LoadText(text.str(), path, error, world);
+}
+
+Const* Const::LoadText(const std::string& text, const std::string& path, std::string* error, engine::World* world) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         // Parse again with exceptions to learn where the syntax broke.
         std::string why = "not valid JSON";
         try {
-            const nlohmann::json strict = nlohmann::json::parse(text.str());
+            const nlohmann::json strict = nlohmann::json::parse(text);
             why = "not valid JSON (" + std::to_string(strict.size()) + ")";
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // Syntax errors and numbers too large for any type (1e400) alike.
             why = e.what();
         }
         const std::string message = path + ": " + why;

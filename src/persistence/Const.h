@@ -60,6 +60,15 @@ public:
         // 300 capitalised given and family names from many cultures.
         static const std::vector<std::string>& DefaultNicknames();
     };
+    // The maker's links the settings open; each an https address.
+    struct LinksRecord {
+        std::string website = "https://heliumdash.example.com";
+        std::string privacyPolicy = "https://heliumdash.example.com/privacy";
+        std::string termsOfService = "https://heliumdash.example.com/terms";
+        std::string socialFirst = "https://social-one.example.com/heliumdash";
+        std::string socialSecond = "https://social-two.example.com/heliumdash";
+        std::string download = "https://heliumdash.example.com/download";
+    };
     struct MeshesRecord {};
     struct FontsRecord {};
 
@@ -83,6 +92,7 @@ public:
     CurvesRecord curves;
     DialogsRecord dialogs;
     FixedValuesRecord fixedValues;
+    LinksRecord links;
     MeshesRecord meshes;
     FontsRecord fonts;
 
@@ -94,6 +104,7 @@ public:
     static const CurvesRecord& Curves();
     static const DialogsRecord& Dialogs();
     static const FixedValuesRecord& FixedValues();
+    static const LinksRecord& Links();
     static const MeshesRecord& Meshes();
     static const FontsRecord& Fonts();
 
@@ -101,6 +112,9 @@ public:
     // world (the current world when null). On a bad file: nullptr, nothing added, and
     // error (also logged) says "<file>: <field>: <what was expected>".
     static Const* Load(const std::string& path, std::string* error = nullptr, engine::World* world = nullptr);
+    // The same from the file's text; path names the file in errors.
+    static Const* LoadText(const std::string& text, const std::string& path, std::string* error = nullptr,
+                           engine::World* world = nullptr);
     // The same from parsed JSON; source names the file in errors.
     static Const* LoadJson(const nlohmann::json& doc, const std::string& source, std::string* error = nullptr,
                            engine::World* world = nullptr);

@@ -1,5 +1,13 @@
 #include "services/AudioManager.h"
 
+#include <cctype>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+
 namespace game {
 namespace {
 
@@ -33,6 +41,81 @@ std::size_t Slot(FxType type) {
 std::string_view EnumName(FxType type) {
     auto i = static_cast<std::size_t>(type);
     return i < kFxTypeCount ? kNames[i] : std::string_view("?");
+}
+
+bool ParseFxType(std::string_view name, FxType* type) {
+    for (std::size_t i = 0; i < kFxTypeCount; ++i)
+        if (kNames[i] == name) {
+            *type = static_cast<FxType>(i);
+            return true;
+        }
+    return false;
+}
+
+void AudioSource::Play() {
+    if (enabled) isPlaying = true;
+}
+void AudioSource::Stop() { isPlaying = false; }
+void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
+    if (!enabled) return;
+    ++oneShots;
+    lastOneShot = oneShot;
+    lastOneShotVolume = volumeScale;
+}
+
+void AudioManager::Awake() {
+    engine::DontDestroyOnLoad(GetObject());
+    Initialize();
+}
+
+void AudioManager::Initialize() {
+    _soundEnabled = SoundEnabled();
+    _musicEnabled = MusicEnabled();
+    // The music follows the sound switch too: one switch silences the game.
+    fxAudioSource.enabled = _soundEnabled;
+    musicAudioSource.enabled = _soundEnabled;
+    _inPlayingTimeFlags.assign(kFxTypeCount + 1, 0.0f);
+    _inPlayingFrameFlags.assign(kFxTypeCount + 1, 0);
+    fxAudioClips.clear();
+    for (const AudioClip& clip : clips) {
+        std::string upper = clip.name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        FxType type = FxType::NONE;
+        if (!ParseFxType(upper, &type)) {
+            engine::Log::Info("NOT FOUND: " + upper);
+            continue;
+        }
+        HD_ASSERT(fxAudioClips.count(type) == 0, "two clips in the list share one sound type");
+        fxAudioClips[type] = &clip;
+    }
+}
+
+void AudioManager::LateUpdate() {
+    if (fxQueue.empty()) return;
+    const bool muted = engine::Time::GameTime() <= fxMutesIn;
+    for (const FxRequest& request : fxQueue) {
+        if (muted) continue;
+        fxAudioSource.pitch = request.pitch;
+        fxAudioSource.PlayOneShot(request.clip, request.volume);
+    }
+    fxQueue.clear();
+}
+
+bool AudioManager::MusicEnabled() const { return engine::Prefs::Store().GetInt(MUSIC_ENABLED_KEY, 1) == 1; }
+
+void AudioManager::SetMusicEnabled(bool enabled) {
+    engine::Prefs::Store().SetInt(MUSIC_ENABLED_KEY, enabled ? 1 : 0);
+    if (enabled) musicAudioSource.Play();
+    else musicAudioSource.Stop();
+}
+
+bool AudioManager::SoundEnabled() const { return engine::Prefs::Store().GetInt(SOUND_ENABLED_KEY, 1) == 1; }
+
+void AudioManager::SetSoundEnabled(bool enabled) { engine::Prefs::Store().SetInt(SOUND_ENABLED_KEY, enabled ? 1 : 0); }
+
+void AudioManager::FilterFxQueue(FxType type) {
+    for (std::size_t i = fxQueue.size(); i-- > 0;)
+        if (fxQueue[i].type == type) fxQueue.erase(fxQueue.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void AudioManager::Play(FxType fxType, FxPlayMode mode, float volume, float pitch) {

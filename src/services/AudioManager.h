@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "persistence/SceneSingleton.h"
@@ -53,7 +56,43 @@ inline constexpr std::size_t kFxTypeCount = 38;
 
 std::string_view EnumName(FxType type);
 
+// The FxType whose name is exactly name (upper case), if there is one.
+bool ParseFxType(std::string_view name, FxType* type);
+
 enum class FxPlayMode { SINGLE = 0, FRAME = 1 };
+
+// A sound asset, known by its name. This build ships no sound files: a clip is its
+// name, and playing it is silent.
+struct AudioClip {
+    std::string name;
+};
+
+// A sound player as the scene holds it: switched on or off, pitched, playing a loop
+// or one-shots. It remembers what it was asked to play.
+struct AudioSource {
+    bool enabled = true;
+    float pitch = 1;
+    float volume = 1;
+    bool loop = false;
+    const AudioClip* clip = nullptr;
+    bool isPlaying = false;
+    std::size_t oneShots = 0;
+    const AudioClip* lastOneShot = nullptr;
+    float lastOneShotVolume = 0;
+
+    void Play();
+    void Stop();
+    void PlayOneShot(const AudioClip* clip, float volumeScale);
+};
+
+// One effect waiting to be played at the end of the frame; a value, never changed
+// once queued.
+struct FxRequest {
+    const AudioClip* clip = nullptr;
+    FxType type = FxType::NONE;
+    float volume = 1;
+    float pitch = 1;
+};
 
 // The single entry point for sound. Requests are accepted from anywhere (with or
 // without a manager in the scene) and remembered, so tests and the dump can see the
@@ -66,6 +105,42 @@ public:
         float volume = 1;
         float pitch = 1;
     };
+
+    static inline const std::string MUSIC_ENABLED_KEY = "PLAYER_MUSIC_ENABLED";
+    static inline const std::string SOUND_ENABLED_KEY = "PLAYER_SOUND_ENABLED";
+
+    AudioSource musicAudioSource, fxAudioSource;
+    AudioSource balloonInflateAS, balloonDeflateAS;
+    // The effect clips, each named after its FxType (in any letter case).
+    std::vector<AudioClip> clips;
+    std::map<FxType, const AudioClip*> fxAudioClips;
+    bool _musicEnabled = true;
+    bool _soundEnabled = true;
+    // Effects waiting for the end of the frame; played in order, then cleared.
+    std::vector<FxRequest> fxQueue;
+    // Seconds of game time: effects are muted until then.
+    float fxMutesIn = 0;
+    std::vector<float> _inPlayingTimeFlags;
+    std::vector<int> _inPlayingFrameFlags;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void Initialize();
+
+    // Whether the store holds 1 (the default) under the key; setting stores 1 or 0.
+    bool MusicEnabled() const;
+    void SetMusicEnabled(bool enabled);
+    bool SoundEnabled() const;
+    void SetSoundEnabled(bool enabled);
+
+    // Drops every waiting request of this type.
+    void FilterFxQueue(FxType type);
+
+    // The per-type rules: no type blocks a repeat and none is delayed; the delay of
+    // a delayed type would be 0.1 s.
+    static bool IsBlocking(FxType) { return false; }
+    static bool IsDelayed(FxType) { return false; }
+    static float Delay(FxType) { return 0.1f; }
 
     static void Play(FxType fxType, FxPlayMode mode = FxPlayMode::FRAME, float volume = 1, float pitch = 1);
     static void PlayBalloonInflate();

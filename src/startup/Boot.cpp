@@ -23,7 +23,11 @@
 #include "player/PlayerController.h"
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
+#include "content/MetaScreens.h"
 #include "rivals/RivalDump.h"
+#include "finish/FinishDump.h"
+#include "services/ServicesSetup.h"
+#include "screens/LevelCompletedDump.h"
 #include "finish/CubeFinishDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
@@ -98,6 +102,7 @@ bool LoadContent(engine::World& world, std::string* error) {
         engine::Application::contentDir().empty() ? std::string(HD_SOURCE_DATA_DIR) : engine::Application::contentDir();
     if (Const::Load((std::filesystem::path(contentDir) / "config" / "const.json").string(), error, &world) == nullptr)
         return false;
+    if (!LoadServicesConfig(contentDir, error)) return false;
     content::RegisterTemplates();
     if (!LevelFile::LoadFolder((std::filesystem::path(contentDir) / "levels").string(), &LevelLists(), error)) return false;
     content::RegisterScenes();
@@ -169,6 +174,10 @@ void AddDumpSections() {
     AddPlayerDumpSections();
     content::AddHudDumpSection();
     AddRivalDumpSections();
+    AddFinishDumpSection();
+    AddServicesDumpSections();
+    content::AddMetaDumpSections();
+    AddLevelCompletedDumpSection();
     AddCubeFinishDumpSection();
 }
 
@@ -203,6 +212,7 @@ bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
         return false;
     }
     AddDumpSections();
+    ConfigureServices();
     world.Scenes().LoadSceneNow(kFirstSceneName);
     return true;
 }
@@ -229,6 +239,7 @@ engine::App::Game MakeGame() {
             ->check(CLI::Range(0, kMaxLevelTotal))
             ->each([&c](const std::string&) { c.levelTotalGiven = true; });
         app.add_flag("--verbose", c.verbose, "Keep the game's log on even when developer mode is off");
+        AddServicesOptions(app);
     };
     g.start = Boot;
     return g;

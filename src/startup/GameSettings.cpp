@@ -1,7 +1,10 @@
 #include "startup/GameSettings.h"
 
-#include "engine/core/Log.h"
+#include "persistence/Const.h"
 #include "persistence/Storage.h"
+#include "screens/SettingsDialog.h"
+#include "startup/BrelokConstants.h"
+#include "ui/DialogMgr.h"
 
 namespace game {
 
@@ -10,8 +13,14 @@ void GameSettings::Awake() {
     if (IsDuplicate()) return;
     SoundEnabled = Storage::SoundEnabled.Value();
     VibrationEnabled = Storage::VibrationEnabled.Value();
+    BrelokConstants::Configure(Const::Links());
 }
 
-void GameSettings::OpenSettingsDialog() { engine::Log::Info("Settings dialog requested"); }
+void GameSettings::OpenSettingsDialog() {
+    SettingsDialog* dialog = DialogMgr::Create<SettingsDialog>();
+    if (dialog == nullptr) return;
+    dialog->Initialize();
+    dialog->RequestShow();
+}
 
 } // namespace game

@@ -10,7 +10,7 @@ public:
     bool VibrationEnabled = true;
 
     void Awake() override;
-    // Opens the settings dialog (it arrives with the settings screen).
+    // Creates the settings dialog, sets it up and asks for it to show.
     void OpenSettingsDialog();
 };
 

@@ -12,8 +12,12 @@
 #include "persistence/Storage.h"
 #include "player/PlayerController.h"
 #include "player/PumpController.h"
+#include "screens/ChestsDialog.h"
+#include "screens/QuestManager.h"
+#include "screens/QuestsDialog.h"
 #include "services/VibrationMgr.h"
 #include "ui/ButtonBase.h"
+#include "ui/DialogMgr.h"
 #include "ui/GameProgressPanel.h"
 #include "ui/ScreenTextAnimation.h"
 #include "util/Logs.h"
@@ -191,6 +195,10 @@ void UIMgr::OnLevelEnd() {
 }
 
 void UIMgr::AfterScreenTransitionFinished() {
+    if (Storage::ABTestBigCached && QuestManager::QuestRecentlyCompleted) {
+        QuestManager::QuestRecentlyCompleted = false;
+        SetActive(questsCompletedMark, true);
+    }
     GMgr* g = GMgr::Instance();
     if (g != nullptr && g->ShowChestsDialogOnNextLoad) {
         g->ShowChestsDialogOnNextLoad = false;
@@ -275,15 +283,23 @@ void UIMgr::OnPassiveIncomeClicked() {
     if (Storage::ABTestingIncremental.Value()) ResetNewIncrementalPosition();
 }
 
-// The shop, quests and chest dialogs are not in the game yet; their buttons say so.
+// The shop dialog is not in the game yet; its button says so.
 void UIMgr::ShopButtonClicked() { Logs::I("Shop button clicked"); }
 
 void UIMgr::QuestsButtonClicked() {
     SetActive(questsCompletedMark, false);
-    Logs::I("Quests button clicked");
+    if (QuestsDialog* dialog = DialogMgr::Create<QuestsDialog>()) {
+        dialog->Initialize();
+        dialog->RequestShow();
+    }
 }
 
-void UIMgr::OpenChests() { Logs::I("Chests dialog requested"); }
+void UIMgr::OpenChests() {
+    if (ChestsDialog* dialog = DialogMgr::Create<ChestsDialog>()) {
+        dialog->Initialize();
+        dialog->RequestShow();
+    }
+}
 
 void UIMgr::BalloonColorClicked() {
     if (balloonColorButton) balloonColorButton->SetButtonEnabled(false);

@@ -123,6 +123,10 @@ public:
     void ShopButtonClicked();
     void QuestsButtonClicked();
     void BalloonColorClicked();
+    // The chest round: create the chests dialog, set it up and ask for it to show.
+    // Opened after the screen transition that follows a level-completed dialog which
+    // armed GMgr::ShowChestsDialogOnNextLoad, and by the developer key C.
+    static void OpenChests();
 
     void Awake() override;
     void Start() override;
@@ -139,7 +143,6 @@ private:
     void ResetNewIncrementalPosition();
     // The camera cuts to the character and back a second (real time) later.
     void ShowUpgradeCamera();
-    static void OpenChests();
     void FinishColorRoll();
     static engine::Routine BeginAtEndOfFrame();
 };

@@ -315,11 +315,11 @@ std::string ParseError(const std::string& finish) {
     game::LevelData d;
     std::string error;
     std::string inner = finish;
-    inner.insert(1, R"( "distance": 90,)");
+    inner.insert(1, R"( "distance": 50,)");
     if (inner.find(", }") != std::string::npos) inner.replace(inner.find(", }"), 3, " }");
     const std::string doc = R"({ "track": [[0, 0, 0], [0, 0, 100]], "finish": )" + inner + " }";
     if (game::LevelFile::Parse(nlohmann::json::parse(doc), "f.json", &d, &error)) {
-        return std::string(d.finishType == game::FinishType::Cube ? "cube " : "sky ") + std::to_string(d.finishCubes);
+        return d.finishType + " " + std::to_string(d.finishCubes);
     }
     return error;
 }
@@ -342,6 +342,8 @@ TEST(CubeFinishLevelFile, TheTypeAndTheCubeCountAreReadOrRefusedClearly) {
         {R"({ "cubes": 40 })", "f.json: field 'finish.cubes': expected no cube count on a finish whose type is not \"cube\""},
         {R"({ "type": "Cube" })", "f.json: field 'finish.type': expected \"sky\" or \"cube\", not \"Cube\""},
         {R"({ "type": 1 })", "f.json: field 'finish.type': expected \"sky\" or \"cube\", not 1"},
+        {R"({ "type": "cube", "multipliers": 8 })",
+         "f.json: field 'finish.multipliers': expected no multiplier blocks on a finish whose type is \"cube\""},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseError(c.finish), c.result) << c.finish;
 }

@@ -49,7 +49,7 @@ TEST_F(GMgrTest, WinningTheFirstLevelReportsLevelOneAndOpensTheDialogAfterTheHoo
     Frames(2);
     auto dialogs = world_->FindObjectsOfType<game::LevelCompletedDialog_Full>(true);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0]->CollectedGems, 42);
+    EXPECT_EQ(dialogs[0]->CollectedGems(), 42);
     EXPECT_TRUE(dialogs[0]->IsActive());
     const auto lines = AnalyticsLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -162,7 +162,7 @@ TEST_P(ThrottleTest, HeliumPulsesAreThrottledPerPlatform) {
 INSTANTIATE_TEST_SUITE_P(Platforms, ThrottleTest,
                          ::testing::Values(ThrottleCase{engine::Platform::IPhone, 0.1f, 1},
                                            ThrottleCase{engine::Platform::IPhone, 0.25f, 2},
-                                           ThrottleCase{engine::Platform::Android, 0.5f, 1},
+                                           ThrottleCase{engine::Platform::WindowsPlayer, 0.5f, 1},
                                            ThrottleCase{engine::Platform::LinuxPlayer, 1.1f, 2}));
 
 } // namespace

@@ -115,9 +115,9 @@ TEST_F(LevelFileTest, OutOfRangeAndUnknownFieldsAreRefusedNamingTheField) {
         {R"({"track": [[0,0,0],[0,0,50]], "pieces": [{"template": "Block", "distance": 5, "height": 1e9}]})",
          "x.json: field 'pieces[0].height': expected a number from -100 to 1000"},
         {R"({"plyers": 2, "track": [[0,0,0],[0,0,9]]})", "x.json: field 'plyers': expected one of the known fields"},
-        {R"({"track": [[0,0,0],[0,0,50]], "finish": {"distance": 9, "at": 3}})", "x.json: field 'finish.at': expected one of the known fields (distance, type, cubes)"},
+        {R"({"track": [[0,0,0],[0,0,50]], "finish": {"distance": 9, "at": 3}})", "x.json: field 'finish.at': expected one of the known fields (distance, type, multipliers, cubes)"},
         {R"({"track": [[0,0,0],[0,0,50]], "pieces": [{"template": "Block", "distance": 5, "hieght": 2}]})",
-         "x.json: field 'pieces[0].hieght': expected one of the known fields (template, distance, offset, height, clone)"},
+         "x.json: field 'pieces[0].hieght': expected one of the known fields (template, distance, offset, height, clone, value, kind)"},
     };
     for (const auto& c : cases) {
         const std::string error = ParseError(c.doc);
@@ -134,9 +134,9 @@ TEST_F(LevelFileTest, OutOfRangeAndUnknownFieldsAreRefusedNamingTheField) {
                   .rfind("x.json: field 'pieces': expected an array of at most 5000 pieces", 0),
               0u);
 
-    // Right at the limits is still a level.
+    // Right at the limits is still a level (the sky finish's run-up of 41 still fits).
     EXPECT_EQ(ParseError(R"({"players": 3, "startHeight": 1000, "track": [[0,0,-50000],[0,0,-30000]],
-                            "finish": {"distance": 20000},
+                            "finish": {"distance": 19959},
                             "pieces": [{"template": "Block", "distance": 20000, "offset": -50, "height": -100}]})"),
               "(accepted)");
 }

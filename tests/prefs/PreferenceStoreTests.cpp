@@ -330,8 +330,8 @@ struct LockHolder {
 };
 
 // Another program (not a copy of the game, which is refused) holding the write lock
-// for longer than a write waits: the writes are dropped with one line, not one each,
-// and the store picks up again once the lock is gone.
+// for longer than a write waits: the writes are kept in memory, said once (not once
+// each), and reach the file once the lock is gone.
 TEST_F(SqliteStore, WritesBlockedByAnotherProgramFailSoftlyAndRecover) {
     const std::string path = dir_.File("prefs.sqlite3");
     auto store = engine::SqlitePreferenceStore::Open(path);
@@ -340,12 +340,14 @@ TEST_F(SqliteStore, WritesBlockedByAnotherProgramFailSoftlyAndRecover) {
     engine::Log::ClearCaptured();
     store->SetInt("a", 2);
     store->SetInt("a", 3);
-    EXPECT_EQ(store->GetInt("a"), 1);
-    EXPECT_EQ(engine::Log::Captured().size(), 1u);
+    EXPECT_EQ(store->GetInt("a"), 3);
+    EXPECT_EQ(engine::Log::Captured().size(), 2u);
     holder.Release();
-    store->SetInt("a", 4);
-    EXPECT_EQ(store->GetInt("a"), 4);
+    store->SetInt("b", 4);
+    EXPECT_EQ(store->GetInt("a"), 3);
     EXPECT_TRUE(LoggedError("work again; 2 failed"));
+    store.reset();
+    EXPECT_EQ(engine::SqlitePreferenceStore::Open(path)->GetInt("a"), 3);
 }
 
 // Every way a healthy save can fail to open, and what must happen: the save is used
@@ -451,7 +453,8 @@ TEST_P(HealthySave, IsNeverSetAside) {
         EXPECT_EQ(store->GetInt("level_total"), 41);
         store->SetInt("level_total", 42);
         store->SetInt("other", 1);
-        EXPECT_EQ(store->GetInt("level_total"), fault.writable ? 42 : 41);
+        // A save that cannot be written still plays on with this run's progress.
+        EXPECT_EQ(store->GetInt("level_total"), 42);
         // A read-only save says so once, not once per write.
         std::size_t errors = 0;
         for (const auto& line : engine::Log::Captured()) errors += line.level == engine::LogLevel::Error ? 1 : 0;

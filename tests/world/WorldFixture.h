@@ -20,6 +20,11 @@ namespace test {
 // a test puts there. The racers stand at the start, the level's clock running.
 class WorldFixture : public GameFixture {
 protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        // A phone whose haptics play (Android has none), so the pieces' pulses show.
+        engine::Application::platform() = engine::Platform::IPhone;
+    }
     void TearDown() override {
         game::LevelMgr::CommandLine() = {};
         GameFixture::TearDown();

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class AB52_FlyTrigger;
+
+// The button on the run-up's floor: the player stepping on it launches the flight.
+class FinishFlyButton : public engine::Behaviour<FinishFlyButton> {
+public:
+    engine::Ref<AB52_FlyTrigger> finishFlyTrigger;
+    // The cap that sinks when the button is pressed (may be empty).
+    engine::Ref<engine::Transform> cap;
+
+    bool Activated() const { return activated_; }
+
+    bool WantsTicks() const override { return false; }
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool activated_ = false;
+};
+
+} // namespace game

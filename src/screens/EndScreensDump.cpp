@@ -1,0 +1,7 @@
+#include "screens/EndScreensDump.h"
+
+namespace game {
+
+void AddEndScreensDumpSection() {}
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The "rankings" and "worldProgress" sections of --dump.
+void AddEndScreensDumpSection();
+
+} // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// What the simulated ad network puts on screen: a banner strip at the bottom while
+// a banner is shown, and a full-screen panel over everything while a video or an
+// interstitial plays, with its placement, a countdown and a close button. It reads
+// the SDK every frame (time may be frozen by then, the ad is not) and closes it when
+// the button is pressed; the SDK decides what closing pays.
+class AdStandIn : public engine::Behaviour<AdStandIn> {
+public:
+    engine::Ref<engine::ui::Image> banner;
+    engine::Ref<engine::ui::Image> screen;
+    engine::Ref<engine::ui::Text> kind;
+    engine::Ref<engine::ui::Text> placement;
+    engine::Ref<engine::ui::Text> countdown;
+    engine::Ref<engine::ui::Image> progress;
+    engine::Ref<engine::ui::Button> close;
+
+    // The overlay canvas under parent (the ad manager, so it lives as long).
+    static AdStandIn* Build(engine::World& world, engine::Transform* parent);
+
+    void Update() override;
+    void OnClose();
+
+    static constexpr float kProgressWidth = 800;
+};
+
+} // namespace game

@@ -1,0 +1,448 @@
+#include "autoplay/AutoPlay.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "autoplay/Pilot.h"
+#include "engine/app/Script.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "game/GMgr.h"
+#include "game/LevelMgr.h"
+#include "persistence/Storage.h"
+#include "player/Controls.h"
+#include "player/GroundChecker.h"
+#include "player/PlayerController.h"
+#include "player/PumpController.h"
+#include "startup/ScreenLoadTransition.h"
+#include "ui/ButtonBase.h"
+#include "ui/DialogMgr.h"
+#include "ui/UIMgr.h"
+
+namespace autoplay {
+namespace {
+
+// Where the bot puts its finger: the middle of the screen, below the top bar, as
+// a player holding the phone does.
+constexpr glm::vec2 kTouchAt{0.5f, 0.4f};
+// A level is ready for the start tap once it has stood uncovered this long.
+constexpr int kSettleFrames = 10;
+// The start tap is given this long to begin the level before it is tried again.
+constexpr int kStartTapFrames = 60;
+// After a level ends its screen comes within this long; without one the bot does
+// what the screen's button would.
+constexpr float kDialogWaitSeconds = 4.0f;
+constexpr float kDialogSettleSeconds = 0.8f;
+// Past the finish line with nothing ending the level: a level that cannot be won.
+constexpr float kNoFinishSeconds = 5.0f;
+constexpr std::size_t kKeptErrorLines = 20;
+
+Options gOptions;
+std::vector<LevelResult> gResults;
+std::vector<std::string> gErrorLines;
+int gErrorCount = 0;
+bool gGaveUp = false;
+
+// Names of end-screen buttons, best answer first: the ones that go on without a
+// video, then the ones that close.
+constexpr const char* kDeclineNames[] = {"NoThanks", "Decline", "Retry", "Claim", "Continue", "Next", "Close"};
+constexpr const char* kVideoNames[] = {"Video", "RV", "Ad", "Skip", "Multiply", "Double"};
+
+bool NameHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+class Bot {
+public:
+    Bot() {
+        engine::App::OnFrameEnd.Add(this, &Bot::OnFrame);
+        engine::App::OnShutdown.Add(this, &Bot::OnShutdown);
+        game::GMgr::OnLevelBegin.Add(this, &Bot::OnBegin);
+        game::GMgr::OnLevelWin.Add(this, &Bot::OnWin);
+        game::GMgr::OnLevelFail.Add(this, &Bot::OnFail);
+        tty_ = ::isatty(2) != 0;
+        // Level authors: HD_AUTOPLAY_TRACE=1 prints the bot's view and choice every frame.
+        trace_ = std::getenv("HD_AUTOPLAY_TRACE") != nullptr;
+        logSeen_ = engine::Log::Captured().size() + engine::Log::DroppedCount();
+        if (!gOptions.quiet)
+            std::printf("autoplay: level  template          result     tries    time    gems  flight\n");
+    }
+    ~Bot() { Unhook(); }
+
+    void Unhook() {
+        engine::App::OnFrameEnd.Remove(this, &Bot::OnFrame);
+        engine::App::OnShutdown.Remove(this, &Bot::OnShutdown);
+        game::GMgr::OnLevelBegin.Remove(this, &Bot::OnBegin);
+        game::GMgr::OnLevelWin.Remove(this, &Bot::OnWin);
+        game::GMgr::OnLevelFail.Remove(this, &Bot::OnFail);
+    }
+
+private:
+    enum class State { WaitLevel, Starting, Racing, Ended, Done };
+
+    void OnBegin() { began_ = true; }
+    void OnWin() { outcome_ = Outcome::Won; }
+    void OnFail() { outcome_ = Outcome::Failed; }
+
+    static void Touch(engine::ScriptEvent::Type type) {
+        engine::ScriptEvent e;
+        e.type = type;
+        e.at = kTouchAt;
+        engine::ScriptPlayer::Fire(e);
+    }
+    void Press() {
+        if (holding_) return;
+        Touch(engine::ScriptEvent::Type::TouchDown);
+        holding_ = true;
+    }
+    void Release() {
+        if (!holding_) return;
+        Touch(engine::ScriptEvent::Type::TouchUp);
+        holding_ = false;
+    }
+
+    void WatchLog() {
+        const auto& lines = engine::Log::Captured();
+        const std::size_t total = lines.size() + engine::Log::DroppedCount();
+        const std::size_t dropped = engine::Log::DroppedCount();
+        for (std::size_t n = std::max(logSeen_, dropped); n < total; ++n) {
+            const engine::LogLine& l = lines[n - dropped];
+            if (l.level != engine::LogLevel::Error) continue;
+            ++gErrorCount;
+            if (gErrorLines.size() < kKeptErrorLines) gErrorLines.push_back(l.text);
+        }
+        logSeen_ = total;
+    }
+
+    static bool LevelReady() {
+        game::GMgr* gm = game::GMgr::Instance();
+        game::LevelMgr* lm = game::LevelMgr::Instance();
+        game::PlayerController* p = game::PlayerController::Instance();
+        game::UIMgr* ui = game::UIMgr::Instance();
+        if (gm == nullptr || lm == nullptr || p == nullptr || !gm->Game_Running || lm->Building() || !lm->CurrentLevel ||
+            p->MovementEnabled)
+            return false;
+        if (game::ScreenLoadTransition* cover = game::ScreenLoadTransition::Instance();
+            cover != nullptr && cover->GetObject()->ActiveInHierarchy() && cover->Alpha() > 0.01f)
+            return false;
+        if (game::DialogMgr* d = game::DialogMgr::Instance(); d != nullptr && d->AreThereActiveDialogs) return false;
+        return ui == nullptr || !ui->beforeBattleUI || ui->beforeBattleUI->ActiveInHierarchy();
+    }
+
+    void OnFrame(int /*frame*/) {
+        WatchLog();
+        const float now = static_cast<float>(engine::Time::UnscaledTimeExact());
+        switch (state_) {
+        case State::WaitLevel:
+            settle_ = LevelReady() ? settle_ + 1 : 0;
+            if (settle_ >= kSettleFrames) StartTry();
+            break;
+        case State::Starting:
+            Release();
+            if (began_) BeginRace(now);
+            else if (++startFrames_ > kStartTapFrames) state_ = State::WaitLevel;
+            break;
+        case State::Racing: Race(now); break;
+        case State::Ended: AnswerEnd(now); break;
+        case State::Done: break;
+        }
+    }
+
+    void StartTry() {
+        game::LevelMgr* lm = game::LevelMgr::Instance();
+        const std::int64_t number = static_cast<std::int64_t>(game::Storage::LevelTotal.Value()) + 1;
+        const std::string name = lm->CurrentLevel->GetObject()->name;
+        if (number != levelNumber_ || name != levelName_) {
+            levelNumber_ = number;
+            levelName_ = name;
+            tries_ = 0;
+        }
+        ++tries_;
+        Progress(0.0f, 0.0f, true);
+        began_ = false;
+        outcome_ = Outcome::None;
+        startFrames_ = 0;
+        settle_ = 0;
+        Press(); // on the start area: the level begins at the end of this frame
+        state_ = State::Starting;
+    }
+
+    void BeginRace(float now) {
+        game::LevelMgr* lm = game::LevelMgr::Instance();
+        game::PlayerController* p = game::PlayerController::Instance();
+        game::Level* level = lm->CurrentLevel.Get();
+        pilot_.StartLevel(level->spline.Get(), p->transform()->LocalPosition().x, now);
+        finishAt_ = level->finish && level->spline ? level->spline->ClosestDistance(level->finish->transform()->Position())
+                                                   : level->spline ? level->spline->Length() : 0.0f;
+        pastFinishSince_ = -1;
+        flight_ = 0;
+        model_.runSpeed = p->ForwardSpeed;
+        model_.airSpeed = p->ForwardSpeedInAir;
+        model_.riseSpeed = p->flySpeedUp;
+        model_.sinkSpeed = p->flySpeedDown;
+        state_ = State::Racing;
+    }
+
+    void Race(float now) {
+        game::PlayerController* p = game::PlayerController::Instance();
+        game::GMgr* gm = game::GMgr::Instance();
+        if (outcome_ != Outcome::None || p == nullptr || gm == nullptr) {
+            EndTry(now);
+            return;
+        }
+        flight_ = std::max(flight_, p->HeightOverTrack());
+        const float distance = p->splineController ? p->splineController->absolutePosition : 0.0f;
+        if (p->FlyTutorialActive) {
+            // The character waits for the first touch: give it one.
+            if (holding_) Release();
+            else Press();
+            return;
+        }
+        RacerState r;
+        r.distance = distance;
+        r.height = p->HeightOverTrack();
+        r.lane = p->transform()->LocalPosition().x;
+        game::PumpController* pump = game::PumpController::Instance();
+        r.amount = pump != nullptr ? pump->Amount() : 0.0f;
+        r.sinkSpeed = p->_flySpeedDownActual;
+        r.speedFactor = p->LightningBoltSpeedMultiplier * p->IncrementalSpeedMultiplier;
+        r.runTime = gm->GameRunningTime;
+        r.grounded = p->GroundChecker && p->GroundChecker->IsGrounded;
+        r.holding = holding_;
+        r.stunned = p->IsStunned;
+        model_.stunSpeed = p->ForwardSpeedInStun;
+        const bool hold = pilot_.Decide(r, model_, engine::Time::DeltaTime(), now);
+        if (trace_)
+            std::fprintf(stderr, "autoplay-trace: s=%.2f y=%.2f fill=%.3f grounded=%d hold=%d stunned=%d\n", r.distance,
+                         r.height, r.amount, r.grounded, hold, r.stunned);
+        if (hold) Press();
+        else Release();
+
+        if (distance >= finishAt_ && pastFinishSince_ < 0) pastFinishSince_ = now;
+        if (pastFinishSince_ >= 0 && now - pastFinishSince_ > kNoFinishSeconds) {
+            outcome_ = Outcome::NoFinish;
+            EndTry(now);
+            return;
+        }
+        if (static_cast<int>(now * 2) != lastProgress_) {
+            lastProgress_ = static_cast<int>(now * 2);
+            const float length = p->splineController && p->splineController->spline ? finishAt_ : 1.0f;
+            Progress(std::clamp(distance / std::max(1.0f, length), 0.0f, 1.0f), gm->GameRunningTime, false);
+        }
+    }
+
+    void EndTry(float now) {
+        Release();
+        game::GMgr* gm = game::GMgr::Instance();
+        LevelResult r;
+        r.number = levelNumber_;
+        r.templateName = levelName_;
+        r.won = outcome_ == Outcome::Won;
+        r.result = outcome_ == Outcome::Won ? "won" : outcome_ == Outcome::NoFinish ? "no finish" : "failed";
+        r.tries = tries_;
+        r.seconds = gm != nullptr ? gm->GameRunningTime : 0.0f;
+        r.gems = gm != nullptr ? gm->CollectedGems() : 0;
+        r.flight = flight_;
+        r.hopelessFrames = pilot_.HopelessFrames();
+        last_ = r;
+        endedAt_ = now;
+        dialogSeenAt_ = -1;
+        clickedAt_ = -1;
+        state_ = State::Ended;
+        if (!r.won && r.result != "no finish" && tries_ < gOptions.tries) return; // tried again below
+        Finish(r);
+    }
+
+    void Finish(const LevelResult& r) {
+        gResults.push_back(r);
+        if (tty_) std::fprintf(stderr, "\r\033[K");
+        if (!gOptions.quiet) {
+            std::printf("autoplay: %5lld  %-16s  %-9s  %5d  %5.1f s  %6lld  %4.1f m\n", static_cast<long long>(r.number),
+                        r.templateName.c_str(), r.result.c_str(), r.tries, r.seconds, static_cast<long long>(r.gems),
+                        r.flight);
+            std::fflush(stdout);
+        }
+        if (!r.won) {
+            gGaveUp = true;
+            Stop();
+            return;
+        }
+        const int won = static_cast<int>(std::count_if(gResults.begin(), gResults.end(), [](const LevelResult& x) { return x.won; }));
+        if (gOptions.levels > 0 && won >= gOptions.levels) Stop();
+    }
+
+    void Stop() {
+        state_ = State::Done;
+        engine::Application::quitRequested() = true;
+    }
+
+    // The end screen's own buttons answer it, as a player's tap would; until one
+    // shows, or when none does, the bot does what that button does.
+    void AnswerEnd(float now) {
+        if (state_ == State::Done) return;
+        game::DialogMgr* dm = game::DialogMgr::Instance();
+        game::BaseDialog* dialog = dm != nullptr ? dm->currentDialog.Get() : nullptr;
+        if (dialog != nullptr && dialog->IsActive()) {
+            if (dialogSeenAt_ < 0) dialogSeenAt_ = now;
+            // Let it finish coming in, then tap; tap again should a tap go unheard.
+            if (now - dialogSeenAt_ > kDialogSettleSeconds && now - clickedAt_ > kDialogSettleSeconds) {
+                clickedAt_ = now;
+                ClickAnswer(*dialog);
+            }
+            return;
+        }
+        if (dialogSeenAt_ >= 0) {
+            state_ = State::WaitLevel; // answered: the screen's button carries on
+            return;
+        }
+        if (now - endedAt_ < kDialogWaitSeconds) return;
+        game::LevelMgr* lm = game::LevelMgr::Instance();
+        if (lm == nullptr) return;
+        if (last_.won) lm->LoadNextLevel();
+        else if (last_.result == "no finish") {
+            // Nothing can win this level: play the next one so the run goes on.
+            game::Storage::LevelTotal.Increase(1);
+            lm->LoadNextLevel();
+        } else {
+            lm->StartRoutine(lm->LoadLevelCr(false));
+        }
+        state_ = State::WaitLevel;
+    }
+
+    bool ClickAnswer(game::BaseDialog& dialog) {
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+        if (events == nullptr) return false;
+        std::vector<game::ButtonBase*> buttons = dialog.GetObject()->GetComponentsInChildren<game::ButtonBase>();
+        auto pick = [&](const char* name) -> game::ButtonBase* {
+            for (game::ButtonBase* b : buttons) {
+                const std::string& n = b->GetObject()->name;
+                if (!NameHas(n, name) || !b->GetObject()->ActiveInHierarchy()) continue;
+                bool video = false;
+                for (const char* v : kVideoNames) video = video || NameHas(n, v);
+                if (video != gOptions.videos && !(gOptions.videos && !video)) continue;
+                return b;
+            }
+            return nullptr;
+        };
+        game::ButtonBase* chosen = nullptr;
+        if (gOptions.videos)
+            for (const char* v : kVideoNames)
+                if (chosen == nullptr) chosen = pick(v);
+        for (const char* name : kDeclineNames)
+            if (chosen == nullptr) chosen = pick(name);
+        if (chosen == nullptr) return false;
+        return events->ScriptClick(*chosen->GetObject());
+    }
+
+    void Progress(float done, float seconds, bool newTry) {
+        if (gOptions.quiet) return;
+        const std::string of = gOptions.levels > 0 ? "/" + std::to_string(gOptions.levels) : "";
+        const int won = static_cast<int>(gResults.size());
+        if (tty_) {
+            std::fprintf(stderr, "\r\033[Kautoplay: level %d%s (%s), try %d: %3.0f%% of the track, %.1f s", won + 1,
+                         of.c_str(), levelName_.c_str(), tries_, done * 100.0f, seconds);
+        } else if (newTry) {
+            std::fprintf(stderr, "autoplay: level %d%s (%s), try %d\n", won + 1, of.c_str(), levelName_.c_str(), tries_);
+        }
+    }
+
+    void OnShutdown() {
+        Release();
+        if (tty_) std::fprintf(stderr, "\r\033[K");
+        if (!gOptions.quiet) {
+            const int won = static_cast<int>(std::count_if(gResults.begin(), gResults.end(), [](const LevelResult& r) { return r.won; }));
+            int tries = 0;
+            float seconds = 0;
+            for (const LevelResult& r : gResults) {
+                tries += r.tries;
+                seconds += r.seconds;
+            }
+            std::printf("autoplay: %d of %zu levels won in %d tries, %.1f s of play, %d errors logged\n", won,
+                        gResults.size(), tries, seconds, gErrorCount);
+        }
+        Unhook();
+    }
+
+    enum class Outcome { None, Won, Failed, NoFinish };
+    State state_ = State::WaitLevel;
+    Outcome outcome_ = Outcome::None;
+    Pilot pilot_;
+    FlightModel model_;
+    LevelResult last_;
+    std::string levelName_;
+    std::int64_t levelNumber_ = -1;
+    int tries_ = 0;
+    int settle_ = 0;
+    int startFrames_ = 0;
+    int lastProgress_ = -1;
+    bool began_ = false;
+    bool holding_ = false;
+    bool tty_ = false;
+    bool trace_ = false;
+    float finishAt_ = 0;
+    float pastFinishSince_ = -1;
+    float endedAt_ = 0;
+    float dialogSeenAt_ = -1;
+    float clickedAt_ = -1;
+    float flight_ = 0;
+    std::size_t logSeen_ = 0;
+};
+
+std::unique_ptr<Bot> gBot;
+
+} // namespace
+
+Options& CommandLine() { return gOptions; }
+const std::vector<LevelResult>& Results() { return gResults; }
+const std::vector<std::string>& ErrorLines() { return gErrorLines; }
+int ErrorCount() { return gErrorCount; }
+
+engine::App::Game WithAutoPlay(engine::App::Game game) {
+    auto addGame = game.addOptions;
+    game.addOptions = [addGame](CLI::App& app) {
+        if (addGame) addGame(app);
+        Options& o = gOptions;
+        o = Options{};
+        CLI::Option* on = app.add_flag("--autoplay", o.enabled,
+                                       "Let the built-in bot play: it sees the track ahead and its balloon, and touches "
+                                       "the screen as a player does; it retries lost levels and declines videos");
+        app.add_option("--levels", o.levels, "With --autoplay: win this many levels from the current save, then quit")
+            ->check(CLI::Range(1, 100000))
+            ->needs(on);
+        app.add_flag("--autoplay-videos", o.videos, "With --autoplay: accept the rewarded videos the end screens offer")
+            ->needs(on);
+        app.add_option("--autoplay-tries", o.tries,
+                       "With --autoplay: tries per level before the bot gives up (exit code 8); default 5")
+            ->check(CLI::Range(1, 1000))
+            ->needs(on);
+        if (CLI::Option* script = app.get_option_no_throw("--script")) on->excludes(script);
+    };
+    auto startGame = game.start;
+    game.start = [startGame](engine::World& world, const engine::AppOptions& options) {
+        gResults.clear();
+        gErrorLines.clear();
+        gErrorCount = 0;
+        gGaveUp = false;
+        gBot.reset();
+        if (startGame && !startGame(world, options)) return false;
+        if (gOptions.enabled) gBot = std::make_unique<Bot>();
+        return true;
+    };
+    return game;
+}
+
+int ExitCode(int appCode) {
+    gBot.reset();
+    if (appCode == 0 && gGaveUp) return kGaveUpExitCode;
+    return appCode;
+}
+
+} // namespace autoplay

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+
+namespace autoplay {
+
+// --autoplay and its companions, as the command line set them.
+struct Options {
+    bool enabled = false;
+    int levels = 0;      // levels to win, then quit; 0: keep playing
+    bool videos = false; // accept the rewarded videos the end screens offer
+    int tries = 5;       // tries per level before the bot gives up
+    bool quiet = false;  // no table on stdout (tests read the results instead)
+};
+Options& CommandLine();
+
+// One level the bot played to its end.
+struct LevelResult {
+    std::int64_t number = 0; // the level's number as the player sees it (saved count + 1)
+    std::string templateName;
+    bool won = false;
+    std::string result; // "won", "failed", "no finish" (ran past the finish and nothing ended the level)
+    int tries = 0;
+    float seconds = 0;   // of the last try, from the start tap to its end
+    std::int64_t gems = 0;
+    float flight = 0;    // the highest the racer flew over the track
+    int hopelessFrames = 0;
+};
+
+// The results of this run, in order.
+const std::vector<LevelResult>& Results();
+// The log's error lines of this run (the first few of them) and how many there were.
+const std::vector<std::string>& ErrorLines();
+int ErrorCount();
+
+// The game's description with the bot's options added; with --autoplay the bot
+// starts with the game and plays through the same touch and click input a person
+// (or a --script) uses.
+engine::App::Game WithAutoPlay(engine::App::Game game);
+// The program's exit code: 8 when the bot gave up on a level.
+int ExitCode(int appCode);
+constexpr int kGaveUpExitCode = 8;
+
+} // namespace autoplay
