@@ -24,9 +24,11 @@
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
 #include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
+#include "screens/EndScreensDump.h"
 #include "screens/LevelCompletedDump.h"
 #include "finish/CubeFinishDump.h"
 #include "startup/InitialScript.h"
@@ -178,6 +180,8 @@ void AddDumpSections() {
     AddServicesDumpSections();
     content::AddMetaDumpSections();
     AddLevelCompletedDumpSection();
+    AddEndScreensDumpSection();
+    content::AddShopDumpSections();
     AddCubeFinishDumpSection();
 }
 
