@@ -420,6 +420,7 @@ void RegisterTemplates() {
     });
 
     RegisterDialogTemplates();
+    RegisterCubeFinishPieces();
 }
 
 } // namespace game::content

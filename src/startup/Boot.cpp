@@ -30,6 +30,7 @@
 #include "services/ServicesSetup.h"
 #include "screens/EndScreensDump.h"
 #include "screens/LevelCompletedDump.h"
+#include "finish/CubeFinishDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -181,6 +182,7 @@ void AddDumpSections() {
     AddLevelCompletedDumpSection();
     AddEndScreensDumpSection();
     content::AddShopDumpSections();
+    AddCubeFinishDumpSection();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

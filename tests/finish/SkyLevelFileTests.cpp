@@ -34,7 +34,7 @@ TEST_F(SkyLevelFileTest, TheFinishAndTheGateFieldsAreCheckedNamingTheField) {
         const char* doc;
         const char* message;
     } cases[] = {
-        {R"({"track": [[0,0,0],[0,0,100]], "finish": {"type": "moon"}})", "x.json: field 'finish.type': expected \"sky\", not \"moon\""},
+        {R"({"track": [[0,0,0],[0,0,100]], "finish": {"type": "moon"}})", "x.json: field 'finish.type': expected \"sky\" or \"cube\", not \"moon\""},
         {R"({"track": [[0,0,0],[0,0,100]], "finish": {"multipliers": 0}})", "x.json: field 'finish.multipliers': expected a whole number from 1 to 8, not 0"},
         {R"({"track": [[0,0,0],[0,0,100]], "finish": {"multipliers": 2.5}})", "x.json: field 'finish.multipliers': expected a whole number from 1 to 8"},
         // 100 long, a run-up of 41: the finish may begin at 59 at the latest.
