@@ -47,7 +47,7 @@ constexpr glm::vec4 kX5{0.36f, 0.86f, 0.34f, 1.0f};
 // Band edges of the needle bar, in the needle's own x range (-360..360).
 constexpr float kBarEdges[] = {-360, -280, -185, -90, 90, 185, 280, 360};
 constexpr int kCoinImages = 50;
-constexpr float kRowSpacing = 160.0f;
+constexpr float kRowSpacing = 150.0f;
 
 Object* Group(Transform* parent, const std::string& name, glm::vec2 size = {100, 100}, glm::vec2 at = {0, 0}) {
     return CreateUIObject(*parent->GetWorld(), name, parent, size, at);
@@ -174,13 +174,13 @@ SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, 
 // ---- Pages --------------------------------------------------------------------------
 
 void BuildHeaders(Dialog* d, Transform* root) {
-    Object* header = Group(root, "Header", {960, 200}, {0, 700});
+    Object* header = Group(root, "Header", {960, 200}, {0, 720});
     Img(header->transform(), "RibbonLip", "RoundedRect", kRibbonEdge, {940, 180}, {0, -10});
     Img(header->transform(), "Ribbon", "RoundedRect", kRibbon, {940, 170});
     Lbl(header->transform(), "Title", "LEVEL COMPLETE!", 92, {900, 160}, {0, 4});
     d->dialogHeader = header;
 
-    Object* progression = Group(root, "ProgressionHeader", {960, 200}, {0, 700});
+    Object* progression = Group(root, "ProgressionHeader", {960, 200}, {0, 720});
     Image* image = Img(progression->transform(), "Ribbon", "RoundedRect", kWorldRibbon, {940, 170});
     d->progressionHeaderImage = image;
     d->progressionHeaderText = Lbl(progression->transform(), "Title", "WORLD PROGRESS", 88, {900, 160}, {0, 4});
@@ -191,8 +191,8 @@ void BuildHeaders(Dialog* d, Transform* root) {
 // A reward line: its icon, the label with the amount, and the reward on the right.
 void RewardRow(Transform* panel, const std::string& name, float y, std::string_view icon, glm::vec4 iconColor, Ref<Text>& label,
                Ref<Text>& reward, Object** rowOut = nullptr) {
-    Object* row = Group(panel, name, {820, 140}, {0, y});
-    Img(row->transform(), "Back", "RoundedRect", kRow, {820, 140});
+    Object* row = Group(panel, name, {820, 130}, {0, y});
+    Img(row->transform(), "Back", "RoundedRect", kRow, {820, 130});
     Img(row->transform(), "IconBack", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {104, 104}, {-345, 0});
     Image* i = Img(row->transform(), "Icon", icon, iconColor, {72, 72}, {-345, 0});
     if (icon == "Arrow") i->transform()->SetLocalEulerAngles({0, 0, 90});
@@ -239,23 +239,23 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     Transform* p = page->transform();
 
     // Three stars under the ribbon: stays on the rankings step.
-    Object* stars = Group(p, "Stars", {600, 160}, {0, 545});
+    Object* stars = Group(p, "Stars", {600, 160}, {0, 565});
     Img(stars->transform(), "StarLeft", "Star", kGold, {120, 120}, {-170, -10});
     Img(stars->transform(), "StarMiddle", "Star", kGold, {160, 160}, {0, 10});
     Img(stars->transform(), "StarRight", "Star", kGold, {120, 120}, {170, -10});
 
-    Object* rewards = Group(p, "Rewards", {900, 600}, {0, 160});
-    Card(rewards->transform(), "Card", {900, 600}, {0, 0});
-    Lbl(rewards->transform(), "Caption", "EARNINGS", 50, {800, 70}, {0, 250}, TextAnchor::MiddleCenter, kGold);
+    Object* rewards = Group(p, "Rewards", {900, 560}, {0, 190});
+    Card(rewards->transform(), "Card", {900, 560}, {0, 0});
+    Lbl(rewards->transform(), "Caption", "EARNINGS", 50, {800, 70}, {0, 235}, TextAnchor::MiddleCenter, kGold);
     Object* bonusRow = nullptr;
-    RewardRow(rewards->transform(), "BalloonsLine", 130, "Circle", kBalloonRed, d->balloonsAmount, d->balloonsGemsAmount);
-    RewardRow(rewards->transform(), "HeightLine", 130 - kRowSpacing, "Arrow", kHeightGreen, d->flyAmount, d->flyGemsAmount);
-    RewardRow(rewards->transform(), "CollectedLine", 130 - 2 * kRowSpacing, "Gem", kGem, d->bonusAmount, d->bonusGemsAmount,
+    RewardRow(rewards->transform(), "BalloonsLine", 135, "Circle", kBalloonRed, d->balloonsAmount, d->balloonsGemsAmount);
+    RewardRow(rewards->transform(), "HeightLine", 135 - kRowSpacing, "Arrow", kHeightGreen, d->flyAmount, d->flyGemsAmount);
+    RewardRow(rewards->transform(), "CollectedLine", 135 - 2 * kRowSpacing, "Gem", kGem, d->bonusAmount, d->bonusGemsAmount,
               &bonusRow);
     d->bonusAmountObjects = {Ref<Object>(bonusRow)};
 
     // The tally: each line's gems counted up beside its icon.
-    Object* tally = Group(p, "EarnedTally", {900, 120}, {0, -220});
+    Object* tally = Group(p, "EarnedTally", {900, 120}, {0, -162});
     d->currencyFirstWrapper = tally;
     Img(tally->transform(), "Back", "Circle", {0.08f, 0.10f, 0.25f, 0.85f}, {880, 110});
     struct Slot { const char* name; std::string_view icon; glm::vec4 color; float x; Ref<Text>* text; };
@@ -268,9 +268,9 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
         *s.text = Lbl(tally->transform(), s.name, "0", 58, {160, 100}, {s.x + 30, 0}, TextAnchor::MiddleLeft);
     }
 
-    Object* bar = BuildNeedleBar(d, p, -420);
+    Object* bar = BuildNeedleBar(d, p, -342);
 
-    ButtonBase* video = Button(p, "XMoneyButton", "", kVideo, kVideoEdge, {700, 180}, {0, -655});
+    ButtonBase* video = Button(p, "XMoneyButton", "", kVideo, kVideoEdge, {700, 170}, {0, -565});
     Transform* vt = video->transform();
     VideoMark(vt, {-250, 6});
     Lbl(vt, "Label", "CLAIM", 66, {260, 120}, {-90, 6});
@@ -280,7 +280,7 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     d->buttonPhase1 = video;
 
     Text* noThanksText = nullptr;
-    ButtonBase* noThanks = TextButton(p, "NoThanksButton", "No, thanks", {0, -815}, &noThanksText);
+    ButtonBase* noThanks = TextButton(p, "NoThanksButton", "No, thanks", {0, -705}, &noThanksText);
     Bind(noThanks, d, &Dialog::NoThanksClicked);
     d->noThanksButton = noThanks;
     d->noThanksButtonText = noThanksText;
@@ -307,7 +307,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhase2 = page;
     Transform* p = page->transform();
-    Card(p, "PageCard", {920, 1300}, {0, -110});
+    Card(p, "PageCard", {920, 1240}, {0, -70});
 
     Object* title = Group(p, "GiftTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "MYSTERY HELMET", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
@@ -345,7 +345,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Bind(progressNo, d, &Dialog::ContinuePhase2Clicked);
     d->giftProgressNoThanksButton = progressNo->GetObject();
 
-    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -300});
+    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -280});
     d->giftUnlockedWrapper = unlocked;
     Lbl(unlocked->transform(), "Text", "A NEW HELMET FOR YOU!", 60, {900, 90}, {0, 60});
     Object* equip = Group(unlocked->transform(), "AutoEquip", {520, 90}, {0, -50});
@@ -359,13 +359,13 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Bind(hit->GetObject()->GetComponent<ButtonBase>(), d, &Dialog::OnAutoEquipButtonClicked);
     d->autoEquipToggle = toggle;
 
-    ButtonBase* collect = Button(p, "CollectGiftButton", "", kVideo, kVideoEdge, {620, 170}, {0, -560});
+    ButtonBase* collect = Button(p, "CollectGiftButton", "", kVideo, kVideoEdge, {620, 170}, {0, -500});
     VideoMark(collect->transform(), {-190, 6});
     Lbl(collect->transform(), "Label", "CLAIM", 72, {360, 120}, {50, 6});
     Bind(collect, d, &Dialog::CollectGiftAdClicked);
     d->buttonCollectGift = collect;
     Text* collectNoText = nullptr;
-    ButtonBase* collectNo = TextButton(p, "GiftCollectNoThanksButton", "No, thanks", {0, -730}, &collectNoText);
+    ButtonBase* collectNo = TextButton(p, "GiftCollectNoThanksButton", "No, thanks", {0, -640}, &collectNoText);
     Bind(collectNo, d, &Dialog::NoThanksGiftClicked);
     d->giftCollectNoThanksButton = collectNo;
     d->giftCollectNotThanksButtonText = collectNoText;
@@ -378,7 +378,7 @@ void BuildBalloonPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhaseBalloons = page;
     Transform* p = page->transform();
-    Card(p, "PageCard", {920, 1300}, {0, -110});
+    Card(p, "PageCard", {920, 1240}, {0, -70});
 
     Object* title = Group(p, "BalloonTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "NEW BALLOON", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
