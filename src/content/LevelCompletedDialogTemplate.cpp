@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UIBuild.h"
 #include "persistence/Storage.h"
+#include "content/SkinLooks.h"
 #include "screens/LevelCompletedDialog_Full.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonBaseEventTrigger.h"
@@ -138,32 +140,15 @@ Object* Sparkles(Transform* parent, const std::string& name, float radius) {
     return o;
 }
 
-glm::vec4 Hue(int i, int count) {
-    const float h = static_cast<float>(i) / static_cast<float>(count) * 6.0f;
-    const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 c = h < 1 ? glm::vec3(1, x, 0) : h < 2 ? glm::vec3(x, 1, 0) : h < 3 ? glm::vec3(0, 1, x)
-                : h < 4 ? glm::vec3(0, x, 1) : h < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
-    return {0.35f + 0.65f * c.x, 0.35f + 0.65f * c.y, 0.35f + 0.65f * c.z, 1.0f};
-}
-
-// One model per look, in index order: the preview activates exactly one.
-SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, SkinType type, int count, glm::vec2 at) {
+// One model per look, in index order: the preview activates exactly one. The looks
+// are their shop icons, drawn from the same parts the character wears.
+SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, SkinType type, glm::vec2 at) {
     Object* o = Group(parent, name, {320, 320}, at);
     o->SetActive(false);
-    for (int i = 0; i < count; ++i) {
-        Object* look = Group(o->transform(), "Look" + std::to_string(i), {320, 320});
-        const glm::vec4 c = Hue(i, count);
-        if (type == SkinType::BALLOON) {
-            Img(look->transform(), "String", "White", kWhite, {6, 120}, {0, -190});
-            Img(look->transform(), "Knot", "Triangle", c * 0.8f + glm::vec4(0, 0, 0, 0.2f), {46, 40}, {0, -125});
-            Img(look->transform(), "Balloon", "Circle", c, {230, 270}, {0, 20});
-            Img(look->transform(), "Shine", "Circle", {1, 1, 1, 0.45f}, {50, 80}, {-55, 70});
-        } else {
-            Img(look->transform(), "Dome", "Circle", c, {280, 240}, {0, 20});
-            Img(look->transform(), "Visor", "RoundedRect", {0.12f, 0.15f, 0.3f, 0.9f}, {210, 80}, {0, -10});
-            Img(look->transform(), "Brim", "RoundedRectSmall", c * 0.8f + glm::vec4(0, 0, 0, 0.2f), {300, 40}, {0, -95});
-            Img(look->transform(), "Badge", "Star", kWhite, {70, 70}, {0, 95});
-        }
+    const std::vector<std::string>& icons = Storage::FindSkinSpritesByType(type);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        Image* look = Img(o->transform(), "Look" + std::to_string(i), icons[i], kWhite, {340, 340});
+        look->preserveAspect = true;
     }
     auto* preview = o->AddComponent<SkinPreview_ActiveInactive>();
     preview->skinType = type;
@@ -315,7 +300,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Object* show = Group(p, "GiftShowcase", {560, 560}, {0, 120});
     Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
-    d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, Storage::SkinHelmet.SkinCount(), {0, 0});
+    d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, {0, 0});
     Object* unlockedStamp = Group(show->transform(), "SkinUnlocked", {420, 120}, {0, -250});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
@@ -386,7 +371,7 @@ void BuildBalloonPage(Dialog* d, Transform* root) {
     Object* show = Group(p, "BalloonShowcase", {560, 560}, {0, 120});
     Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
-    d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, Storage::SkinBalloon.SkinCount(), {0, 0});
+    d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, {0, 10});
     Object* unlockedStamp = Group(show->transform(), "SkinUnlockedBalloons", {420, 120}, {0, -230});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
@@ -491,6 +476,7 @@ void BuildLevelCompletedDialog(Object& root) {
 } // namespace
 
 void RegisterLevelCompletedDialogTemplate() {
+    RegisterSkinIcons(); // the previews show the looks' icons
     engine::Assets::Register(std::string("Dialogs/") + LevelCompletedDialog_Full::kTemplateName, BuildLevelCompletedDialog);
 }
 
