@@ -295,17 +295,18 @@ void BuildFailedDialog(Object& root) {
 
 } // namespace
 
-WorldRankingsPanel* BuildWorldRankingsBoard(Transform* parent, glm::vec2 size, glm::vec2 position) {
+WorldRankingsPanel* BuildWorldRankingsBoard(Transform* parent, glm::vec2 size, glm::vec2 position, bool withTitle) {
     RegisterFlagSprites();
     World& w = *parent->GetWorld();
     Object* board = CreateUIObject(w, "WorldRankingsPanel", parent, size, position);
     Transform* b = board->transform();
     Picture(b, "BoardEdge", "RoundedRect", kBoardEdge, size + glm::vec2(14.0f));
     Picture(b, "Board", "RoundedRect", kBoardColor, size);
-    Label(b, "Title", "WORLD RANKING", 64, kTitleColor, {size.x - 60, kHeaderHeight}, {0, size.y / 2 - kHeaderHeight / 2 - 10});
+    const float header = withTitle ? kHeaderHeight : 0.0f;
+    if (withTitle) Label(b, "Title", "WORLD RANKING", 64, kTitleColor, {size.x - 60, header}, {0, size.y / 2 - header / 2 - 10});
 
-    const glm::vec2 viewSize{size.x - 40, size.y - kHeaderHeight - 40};
-    const float viewY = -kHeaderHeight / 2 + 10;
+    const glm::vec2 viewSize{size.x - 40, size.y - header - 40};
+    const float viewY = withTitle ? -header / 2 + 10 : 0.0f;
     Object* view = CreateUIObject(w, "Viewport", b, viewSize, {0, viewY});
     view->AddComponent<RectMask2D>();
     Object* list = CreateUIObject(w, "Entries", view->transform(), viewSize, {0, 0});
