@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::ui::Canvas* canvas = engine::ui::CreateCanvas(*world_, "Canvas");
-        board_ = game::content::BuildWorldRankingsBoard(canvas->transform(), {960, 1300}, {0, 0});
+        board_ = game::content::BuildWorldRankingsBoard(canvas->transform(), {840, 820}, {0, 0}, false); // the dialog's slot
         game::AudioManager::ClearRequests();
     }
     void Start(int from, std::int64_t earned, std::int64_t lifetime, bool newLevels = true) {
