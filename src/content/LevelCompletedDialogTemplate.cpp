@@ -307,28 +307,30 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhase2 = page;
     Transform* p = page->transform();
+    Card(p, "PageCard", {920, 1300}, {0, -110});
 
     Object* title = Group(p, "GiftTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "MYSTERY HELMET", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
 
     Object* show = Group(p, "GiftShowcase", {560, 560}, {0, 120});
-    Img(show->transform(), "Glow", "Circle", {1, 0.9f, 0.4f, 0.16f}, {560, 560})->type = Image::Type::Simple;
+    Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
     d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, Storage::SkinHelmet.SkinCount(), {0, 0});
-    Object* mystery = Group(show->transform(), "Mystery", {420, 420});
-    Img(mystery->transform(), "Cover", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {380, 380})->type = Image::Type::Simple;
-    Lbl(mystery->transform(), "Mark", "?", 260, {380, 380}, {0, 0}, TextAnchor::MiddleCenter, kGold);
-    Object* unlockedStamp = Group(show->transform(), "SkinUnlocked", {420, 120}, {0, -230});
+    Object* unlockedStamp = Group(show->transform(), "SkinUnlocked", {420, 120}, {0, -250});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
     d->skinUnlockedWrapper1 = unlockedStamp;
     d->giftSmokes = Sparkles(show->transform(), "GiftSmokes", 250);
 
-    Object* progress = Group(p, "GiftProgress", {900, 600}, {0, -380});
+    Object* progress = Group(p, "GiftProgress", {900, 600}, {0, -400});
     d->giftProgressWrapper = progress;
     Transform* g = progress->transform();
-    d->newSkinProgressSlider = Bar(g, "GiftBar", {760, 80}, {0, 180}, kPink);
-    d->newSkinProgressValueText = Lbl(g, "GiftPercent", "0%", 60, {300, 80}, {0, 180});
+    // Covers the helmet until the bar is full and the player asks to see it.
+    Object* mystery = Group(g, "Mystery", {420, 420}, {0, 520});
+    Img(mystery->transform(), "Cover", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {380, 380})->type = Image::Type::Simple;
+    Lbl(mystery->transform(), "Mark", "?", 260, {380, 380}, {0, 0}, TextAnchor::MiddleCenter, kGold);
+    d->newSkinProgressSlider = Bar(g, "GiftBar", {760, 80}, {0, 150}, kPink);
+    d->newSkinProgressValueText = Lbl(g, "GiftPercent", "0%", 60, {300, 80}, {0, 150});
     ButtonBase* claim = Button(g, "GiftClaimButton", "CONTINUE", kGreen, kGreenEdge, {620, 170}, {0, -20});
     Bind(claim, d, &Dialog::ClaimGiftProgressClicked);
     d->giftClaimButton = claim->GetObject();
@@ -343,7 +345,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Bind(progressNo, d, &Dialog::ContinuePhase2Clicked);
     d->giftProgressNoThanksButton = progressNo->GetObject();
 
-    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -250});
+    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -300});
     d->giftUnlockedWrapper = unlocked;
     Lbl(unlocked->transform(), "Text", "A NEW HELMET FOR YOU!", 60, {900, 90}, {0, 60});
     Object* equip = Group(unlocked->transform(), "AutoEquip", {520, 90}, {0, -50});
@@ -351,7 +353,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     hit->GetObject()->AddComponent<ButtonBaseEventTrigger>();
     hit->GetObject()->AddComponent<ButtonBase>()->gobToScale = hit->GetObject();
     Toggle* toggle = CreateToggle(equip->transform(), "AutoEquipToggle", {70, 70}, {-200, 0}, true);
-    toggle->interactable = false; // the row's button flips it, once per tap
+    // The row's button flips it, once per tap: the box itself takes no touch.
     if (auto* img = toggle->GetComponent<Image>()) img->raycastTarget = false;
     Lbl(equip->transform(), "Label", "Wear it at once", 48, {400, 80}, {40, 0}, TextAnchor::MiddleLeft);
     Bind(hit->GetObject()->GetComponent<ButtonBase>(), d, &Dialog::OnAutoEquipButtonClicked);
@@ -376,12 +378,13 @@ void BuildBalloonPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhaseBalloons = page;
     Transform* p = page->transform();
+    Card(p, "PageCard", {920, 1300}, {0, -110});
 
     Object* title = Group(p, "BalloonTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "NEW BALLOON", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
 
     Object* show = Group(p, "BalloonShowcase", {560, 560}, {0, 120});
-    Img(show->transform(), "Glow", "Circle", {0.6f, 0.85f, 1.0f, 0.16f}, {560, 560})->type = Image::Type::Simple;
+    Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
     d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, Storage::SkinBalloon.SkinCount(), {0, 0});
     Object* unlockedStamp = Group(show->transform(), "SkinUnlockedBalloons", {420, 120}, {0, -230});
@@ -430,12 +433,18 @@ void BuildWorldPage(Dialog* d, Transform* root) {
     Transform* p = page->transform();
 
     // The world scene draws behind this frame; the frame keeps the page readable on its own.
-    Object* frame = Group(p, "WorldFrame", {900, 900}, {0, 180});
-    Card(frame->transform(), "Card", {900, 900}, {0, 0}, {0.45f, 0.72f, 1.0f, 0.35f});
+    Object* frame = Group(p, "WorldFrame", {900, 860}, {0, 150});
+    Card(frame->transform(), "Card", {900, 860}, {0, 0}, {0.45f, 0.72f, 1.0f, 0.35f});
+    for (int i = 0; i < 3; ++i)
+        Img(frame->transform(), "Cloud" + std::to_string(i), "Circle", {1, 1, 1, 0.55f}, {200.0f - 30.0f * i, 70},
+            {-260.0f + 250.0f * i, 250.0f - 60.0f * (i % 2)});
     Img(frame->transform(), "Island", "Circle", {0.42f, 0.78f, 0.36f, 1.0f}, {420, 120}, {0, -260});
-    Lbl(frame->transform(), "Caption", "Five levels make a world", 46, {860, 70}, {0, 380});
+    Img(frame->transform(), "IslandRock", "Triangle", {0.55f, 0.42f, 0.30f, 1.0f}, {300, 140}, {0, -330})
+        ->transform()->SetLocalEulerAngles({0, 0, 180});
+    Lbl(frame->transform(), "Caption", "Five levels make a world", 46, {860, 70}, {0, 360});
 
     Object* progress = Group(p, "WorldProgress", {900, 200}, {0, -430});
+    Card(progress->transform(), "Card", {860, 240}, {0, 30});
     Lbl(progress->transform(), "Caption", "WORLD", 50, {400, 70}, {0, 100}, TextAnchor::MiddleCenter, kGold);
     d->progressionSlider = Bar(progress->transform(), "WorldBar", {760, 90}, {0, 0}, kGold);
     d->progressionValueText = Lbl(progress->transform(), "WorldCount", "0 / 100", 60, {400, 90}, {0, 0});

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "content/Hud.h"
 #include "content/SkyFinishPieces.h"
 #include "content/MetaScreens.h"
@@ -334,6 +335,7 @@ void BuildMainScene(World& w) {
     gm->SetActive(true);
     BuildFinishTrigger(w);
     BuildQuestManager(w);
+    BuildEndScreensInScene(w);
     BuildShopPreviewPlatform(w);
 }
 

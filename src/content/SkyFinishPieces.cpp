@@ -79,8 +79,8 @@ constexpr float kCoilLength = 4.0f / 86.0f;
 // Heights of the billboards over the platform; the top three are moved to the
 // flight's planned top at the launch.
 constexpr float kEntryHeights[] = {12, 24, 38, 55, 75, 100, 140, 200, 300, 450, 700, 1000};
-constexpr float kEntrySide = 3.4f;
-constexpr float kEntryAhead = 2.0f;
+constexpr float kEntrySide = 2.6f;
+constexpr float kEntryAhead = 4.0f;
 constexpr float kWorldLabelScale = 0.01f;
 
 // The finish cameras: the run-up filmed from behind and beside, the flight from
@@ -242,7 +242,7 @@ void BuildFlyButton(Object& root) {
     Object* cap = Part(root, "Cap", P::Cylinder, Paint(w, "FlyButtonCap", kButtonRed), {0, 0.18f, 0}, {1.6f, 0.1f, 1.6f});
     auto* button = root.AddComponent<FinishFlyButton>();
     button->cap = cap->transform();
-    WorldLabel(root, "Sign", "FLY!", 120, {300, 140}, {0, 2.6f, 0}, kGold);
+    button->sign = WorldLabel(root, "Sign", "FLY!", 120, {300, 140}, {0, 2.6f, 0}, kGold)->transform()->Parent()->GetObject();
     Volume(root, {0, 1.0f, 0}, {2.4f, 2.0f, 1.2f});
 }
 

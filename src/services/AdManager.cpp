@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/PublisherSdk.h"
 #include "engine/services/Reachability.h"
@@ -125,6 +126,11 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::Update() {
+    // Developer shortcut, like the game's others: a rewarded video with a test reward,
+    // to try the ad path on any screen.
+    if (engine::Input::GetKeyDown(engine::Key::V))
+        ShowRV(game::RewardedAdType::LVL_FINISHED_X_MONEY, [] { engine::Log::Info("Developer video: reward granted"); });
+
     const float t = NowMs();
     if (interstitialReadyReported_.exchange(false)) previousInterstitialLoadSuccess = t;
 

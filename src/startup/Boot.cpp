@@ -28,6 +28,7 @@
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
+#include "screens/EndScreensDump.h"
 #include "screens/LevelCompletedDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
@@ -178,6 +179,7 @@ void AddDumpSections() {
     AddServicesDumpSections();
     content::AddMetaDumpSections();
     AddLevelCompletedDumpSection();
+    AddEndScreensDumpSection();
     content::AddShopDumpSections();
 }
 
