@@ -58,8 +58,8 @@ double gBotSeconds = 0;
 
 // Names of end-screen buttons, best answer first: the ones that go on without a
 // video, then the ones that close.
-constexpr const char* kDeclineNames[] = {"NoThanks", "Decline", "Retry", "Claim", "Continue", "Next", "Close"};
-constexpr const char* kVideoNames[] = {"Video", "RV", "Ad", "Skip", "Multiply", "Double"};
+constexpr const char* kDeclineNames[] = {"NoThanks", "Decline", "Retry", "Claim", "Continue", "Next", "Close", "Chest"};
+constexpr const char* kVideoNames[] = {"Video", "RV", "Ad", "Skip", "Multiply", "Double", "XMoney", "BuyMore"};
 
 bool NameHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
@@ -151,6 +151,10 @@ private:
         const float now = static_cast<float>(engine::Time::UnscaledTimeExact());
         switch (state_) {
         case State::WaitLevel:
+            if (AnswerDialog(now)) {
+                settle_ = 0;
+                break;
+            }
             settle_ = LevelReady() ? settle_ + 1 : 0;
             if (settle_ >= kSettleFrames) StartTry();
             break;
@@ -303,17 +307,28 @@ private:
 
     // The end screen's own buttons answer it, as a player's tap would; until one
     // shows, or when none does, the bot does what that button does.
-    void AnswerEnd(float now) {
-        if (state_ == State::Done) return;
+    // Any screen standing over the game (an end screen, the chest round that a
+    // third key arms) is answered through its own buttons. True while one stands.
+    bool AnswerDialog(float now) {
         game::DialogMgr* dm = game::DialogMgr::Instance();
         game::BaseDialog* dialog = dm != nullptr ? dm->currentDialog.Get() : nullptr;
-        if (dialog != nullptr && dialog->IsActive()) {
+        if (dialog == nullptr || !dialog->IsActive()) {
+            standingSince_ = -1;
+            return false;
+        }
+        if (standingSince_ < 0) standingSince_ = now;
+        // Let it finish coming in, then tap; tap again should a tap go unheard.
+        if (now - standingSince_ > kDialogSettleSeconds && now - clickedAt_ > kDialogSettleSeconds) {
+            clickedAt_ = now;
+            ClickAnswer(*dialog);
+        }
+        return true;
+    }
+
+    void AnswerEnd(float now) {
+        if (state_ == State::Done) return;
+        if (AnswerDialog(now)) {
             if (dialogSeenAt_ < 0) dialogSeenAt_ = now;
-            // Let it finish coming in, then tap; tap again should a tap go unheard.
-            if (now - dialogSeenAt_ > kDialogSettleSeconds && now - clickedAt_ > kDialogSettleSeconds) {
-                clickedAt_ = now;
-                ClickAnswer(*dialog);
-            }
             return;
         }
         if (dialogSeenAt_ >= 0) {
@@ -328,29 +343,39 @@ private:
         state_ = State::WaitLevel;
     }
 
+    // Taps the best answer on the screen; should the same screen still stand at the
+    // next tap, the next answer in line is tried, so a button that does nothing
+    // (a chest without a key, say) never holds the run up.
     bool ClickAnswer(game::BaseDialog& dialog) {
         engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
         if (events == nullptr) return false;
-        std::vector<game::ButtonBase*> buttons = dialog.GetObject()->GetComponentsInChildren<game::ButtonBase>();
-        auto pick = [&](const char* name) -> game::ButtonBase* {
+        const std::vector<game::ButtonBase*> buttons = dialog.GetObject()->GetComponentsInChildren<game::ButtonBase>();
+        std::vector<game::ButtonBase*> answers;
+        auto take = [&](const char* part, bool wantVideo) {
             for (game::ButtonBase* b : buttons) {
                 const std::string& n = b->GetObject()->name;
-                if (!NameHas(n, name) || !b->GetObject()->ActiveInHierarchy()) continue;
+                if (!NameHas(n, part) || !b->GetObject()->ActiveInHierarchy()) continue;
                 bool video = false;
                 for (const char* v : kVideoNames) video = video || NameHas(n, v);
-                if (video != gOptions.videos && !(gOptions.videos && !video)) continue;
-                return b;
+                if (video != wantVideo) continue;
+                if (std::find(answers.begin(), answers.end(), b) == answers.end()) answers.push_back(b);
             }
-            return nullptr;
         };
-        game::ButtonBase* chosen = nullptr;
         if (gOptions.videos)
-            for (const char* v : kVideoNames)
-                if (chosen == nullptr) chosen = pick(v);
-        for (const char* name : kDeclineNames)
-            if (chosen == nullptr) chosen = pick(name);
-        if (chosen == nullptr) return false;
-        return events->ScriptClick(*chosen->GetObject());
+            for (const char* v : kVideoNames) take(v, true);
+        for (const char* name : kDeclineNames) take(name, false);
+        if (answers.empty()) return false;
+        // A new screen, or a new page of it, starts again with its best answer.
+        if (&dialog != lastDialog_ || answers.front() != lastFirst_ || answers.size() != lastCount_) {
+            lastDialog_ = &dialog;
+            lastFirst_ = answers.front();
+            lastCount_ = answers.size();
+            attempt_ = 0;
+        }
+        game::ButtonBase* chosen = answers[static_cast<std::size_t>(attempt_++) % answers.size()];
+        const bool ok = events->ScriptClick(*chosen->GetObject());
+        if (trace_) std::fprintf(stderr, "autoplay-trace: tap %s on %s: %s\n", chosen->GetObject()->name.c_str(), dialog.GetObject()->name.c_str(), ok ? "taken" : "refused");
+        return ok;
     }
 
     void Progress(float done, float seconds, bool newTry) {
@@ -403,6 +428,11 @@ private:
     float endedAt_ = 0;
     float dialogSeenAt_ = -1;
     float clickedAt_ = -1;
+    float standingSince_ = -1;
+    const game::BaseDialog* lastDialog_ = nullptr;
+    const game::ButtonBase* lastFirst_ = nullptr;
+    std::size_t lastCount_ = 0;
+    int attempt_ = 0;
     float flight_ = 0;
     std::size_t logSeen_ = 0;
 };
