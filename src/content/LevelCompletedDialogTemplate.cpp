@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/UIBuild.h"
 #include "persistence/Storage.h"
+#include "content/EndScreens.h"
 #include "content/SkinLooks.h"
 #include "screens/LevelCompletedDialog_Full.h"
 #include "ui/ButtonBase.h"
@@ -278,6 +279,7 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     Lbl(rankings->transform(), "Title", "WORLD RANKINGS", 70, {860, 100}, {0, 430}, TextAnchor::MiddleCenter, kGold);
     Object* slot = Group(rankings->transform(), "BoardSlot", {840, 820}, {0, -40});
     d->worldRankingsBoardSlot = slot;
+    d->worldRankingsPanel = BuildWorldRankingsBoard(slot->transform(), {840, 820}, {0, 0}, /*withTitle=*/false);
     Object* gemsTarget = Group(slot->transform(), "GemsTarget", {10, 10}, {300, 0});
     d->worldRankingsGemsTarget = gemsTarget->transform();
     d->worldRankingsScaleWrapper = rankings;
