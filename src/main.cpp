@@ -1,5 +1,6 @@
 #include "autoplay/AutoPlay.h"
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "content/LevelCompletedDialogTemplate.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +13,11 @@ int main(int argc, char** argv) {
     // The dialog framework on its own: a dialog over the dimming background, its
     // buttons and the message line: --scene DialogSample.
     engine::SceneManager::Register("DialogSample", game::content::BuildDialogSampleScene);
+    // The end screens on a throwaway save: the world page's scene, the rankings board
+    // and the failed dialog.
+    engine::SceneManager::Register("WorldProgressSample", game::content::BuildWorldProgressSample);
+    engine::SceneManager::Register("RankingsSample", game::content::BuildRankingsSample);
+    engine::SceneManager::Register("LevelFailedSample", game::content::BuildLevelFailedSample);
     // The level-completed dialog over the first level: --scene LevelCompletedSample.
     engine::SceneManager::Register("LevelCompletedSample", game::content::BuildLevelCompletedSampleScene);
     // --autoplay: the built-in bot (tools/autoplay) plays the game it is given.

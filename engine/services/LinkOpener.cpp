@@ -1,5 +1,6 @@
 #include "engine/services/LinkOpener.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,16 @@ extern char** environ;
 namespace engine {
 namespace {
 
+// SDL 2.0.14 and later open a link themselves: on Linux by starting xdg-open with
+// the link as its one argument, no shell in between. Older SDL builds get the same
+// from posix_spawn.
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+bool OpenInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Warning(std::string("Could not open the link: ") + SDL_GetError());
+    return false;
+}
+#else
 bool SpawnBrowser(const std::string& url) {
     std::string program = "xdg-open";
     std::string arg = url;
@@ -31,6 +42,8 @@ bool SpawnBrowser(const std::string& url) {
     }).detach();
     return true;
 }
+bool OpenInBrowser(const std::string& url) { return SpawnBrowser(url); }
+#endif
 
 LinkOpener::Launcher& CurrentLauncher() {
     static LinkOpener::Launcher launcher;
@@ -60,7 +73,7 @@ bool LinkOpener::Open(std::string_view url) {
         Log::Info("Opening link: " + link);
         return true;
     }
-    return SpawnBrowser(link);
+    return OpenInBrowser(link);
 }
 
 void LinkOpener::SetLauncher(Launcher launcher) { CurrentLauncher() = std::move(launcher); }

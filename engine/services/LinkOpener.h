@@ -6,8 +6,9 @@
 namespace engine {
 
 // Opens web links in the user's browser. Only https links are accepted, and the
-// browser is started directly (xdg-open with the link as its single argument), never
-// through a shell, so a link can never run a command. Headless runs only log it.
+// browser is started directly (SDL's link opener, or xdg-open with the link as its
+// single argument on an SDL too old to have one), never through a shell, so a link
+// can never run a command. Headless runs only log it.
 class LinkOpener {
 public:
     // True when the link is an https URL without spaces or control characters.

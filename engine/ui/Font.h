@@ -83,5 +83,8 @@ void AppendUtf8(std::string& out, std::uint32_t codepoint);
 std::size_t Utf8Length(std::string_view text);
 // Drops the last code point.
 void PopUtf8(std::string& text);
+// Bytes of the well-formed code point that starts at text[i]; 0 when the byte there
+// starts none (a stray continuation byte, a cut-off sequence).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
 } // namespace engine::ui

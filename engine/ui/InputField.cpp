@@ -3,19 +3,19 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RichText.h"
 
 namespace engine::ui {
 
 std::string InputField::Limited(const std::string& text) const {
-    std::string out;
-    std::size_t n = 0;
-    for (std::uint32_t cp : DecodeUtf8(text)) {
-        if (cp < 0x20 || cp == 0x7F) continue; // one line: no control characters
-        if (characterLimit > 0 && n >= static_cast<std::size_t>(characterLimit)) break;
-        AppendUtf8(out, cp);
-        ++n;
+    if (characterLimit <= 0) return text;
+    // Cut whole code points only, keeping every byte before the cut as it came.
+    std::size_t end = 0;
+    for (int n = 0; end < text.size() && n < characterLimit; ++n) {
+        const std::size_t len = Utf8SequenceLength(text, end);
+        end += len == 0 ? 1 : len;
     }
-    return out;
+    return text.substr(0, end);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& text) {
@@ -32,7 +32,7 @@ void InputField::SetText(const std::string& text) {
 void InputField::UpdateLabel() {
     if (Text* t = textComponent.Get()) {
         t->richText = false;
-        t->text = text_;
+        t->text = LiteralText(text_);
         // The caret blinks about twice a second while editing.
         t->showCaret = focused_ && static_cast<int>(caretTimer_ / 0.53f) % 2 == 0;
     }

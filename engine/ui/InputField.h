@@ -9,13 +9,15 @@ namespace engine::ui {
 // A one-line text box. A press selects it and starts editing; typed text comes from
 // Input::InputString, Backspace deletes the last character, Return ends editing,
 // Escape puts back the text it had when editing began and ends editing, and a press
-// anywhere else ends editing too. onEndEdit carries the final text. The label shows
-// the text literally (rich text off), so a typed "<color=...>" stays as typed.
+// anywhere else ends editing too. onEndEdit carries the final text. The text keeps
+// the bytes it was given (cut only at the character limit, between code points);
+// the label shows it literally (rich text off, see LiteralText), so a typed
+// "<color=...>" or a line break stays as typed and on one line.
 class InputField : public Behaviour<InputField, Selectable> {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder; // shown while the text is empty
-    int characterLimit = 0;   // 0: no limit (in characters, not bytes)
+    int characterLimit = 0;   // 0: no limit (in code points, not bytes)
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
 

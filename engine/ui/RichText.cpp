@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -104,6 +105,28 @@ std::vector<TextRun> ParseRichText(std::string_view s) {
 std::string PlainText(const std::vector<TextRun>& runs) {
     std::string out;
     for (const TextRun& r : runs) out += r.text;
+    return out;
+}
+
+std::string LiteralText(std::string_view typed) {
+    constexpr std::string_view kReturnSymbol = "\xE2\x86\xB5"; // U+21B5
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+    std::string out;
+    out.reserve(typed.size());
+    for (std::size_t i = 0; i < typed.size();) {
+        const std::size_t len = Utf8SequenceLength(typed, i);
+        if (len == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(typed[i]);
+        const bool c1Control = len == 2 && c == 0xC2 && static_cast<unsigned char>(typed[i + 1]) < 0xA0;
+        if (c == '\n' || c == '\r') out += kReturnSymbol;
+        else if (c < 0x20 || c == 0x7F || c1Control) out += kReplacement;
+        else out.append(typed.substr(i, len));
+        i += len;
+    }
     return out;
 }
 

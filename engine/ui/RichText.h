@@ -21,6 +21,12 @@ struct TextRun {
 // up on screen instead of swallowing the rest of the label.
 std::vector<TextRun> ParseRichText(std::string_view source);
 
+// What a label shows for text a player typed, drawn with richText off: every
+// character as it is, except what a label would act on or cannot draw. Line breaks
+// show as the return symbol (so a name stays on its line) and other control
+// characters and malformed bytes as the replacement character.
+std::string LiteralText(std::string_view typed);
+
 // The runs' text without any tags, for tests and measuring.
 std::string PlainText(const std::vector<TextRun>& runs);
 

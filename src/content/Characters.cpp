@@ -147,11 +147,14 @@ struct Character {
     engine::Animator* animator = nullptr;
     engine::Renderer* body = nullptr;
     engine::Transform* hand = nullptr;
+    SkinPreview_ActiveInactive* helmet = nullptr; // the worn-look switch, when it wears skins
 };
 
 // The character, standing on its track follower. The model below the racer carries
 // the animator and the pose, so tweens that knock it about leave the racer's own
 // placement (lane, height) alone.
+void MakeModel(World& w, const RacerLook& look, engine::Transform* parent, bool wearsSkins, Character& c);
+
 // The player wears the looks of the shop (every helmet under the head, the worn one
 // shown); a rival always wears the first.
 Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, const char* name, bool wearsSkins) {
@@ -164,8 +167,13 @@ Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, 
     collider->center = {0.0f, 0.95f, 0.0f};
     collider->radius = 0.35f;
     collider->height = 1.9f;
+    MakeModel(w, look, c.racer->transform(), wearsSkins, c);
+    return c;
+}
 
-    c.model = w.CreateObject("Model", c.racer->transform());
+// The model below a racer or a showcase: animator, pose, body, head and limbs.
+void MakeModel(World& w, const RacerLook& look, engine::Transform* parent, bool wearsSkins, Character& c) {
+    c.model = w.CreateObject("Model", parent);
     c.animator = c.model->AddComponent<engine::Animator>();
     c.animator->SetBool("Grounded", true);
     c.animator->SetBool("Idle", true);
@@ -185,7 +193,7 @@ Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, 
 
     engine::Transform* torso = bodyPivot->transform();
     Object* head = MakePart(w, "Head", torso, {0.0f, 0.74f, 0.0f}, P::Sphere, {0.0f, 0.26f, 0.0f}, glm::vec3(0.5f), look.skin);
-    if (wearsSkins) BuildLooks(w, SkinType::PLAYER_HELMET, head->transform(), "HelmetLooks");
+    if (wearsSkins) c.helmet = BuildLooks(w, SkinType::PLAYER_HELMET, head->transform(), "HelmetLooks");
     else BuildLook(w, SkinType::PLAYER_HELMET, 0, head->transform());
 
     MakePart(w, "ArmL", torso, {-0.38f, 0.62f, 0.0f}, P::Capsule, {0.0f, -0.3f, 0.0f}, {0.16f, 0.3f, 0.16f}, look.skin);
@@ -201,7 +209,6 @@ Character MakeCharacter(World& w, const RacerLook& look, const char* trackName, 
         MakeMesh(w, std::string(legName) + "Shoe", leg->transform(), P::Box, {0.0f, -0.88f, 0.07f}, {0.2f, 0.12f, 0.32f},
                  look.shoes);
     }
-    return c;
 }
 
 engine::ParticleSystem* MakeParticles(World& w, const RacerLook& look, const char* name, engine::Transform* parent, const glm::vec3& at,
@@ -236,9 +243,8 @@ struct Balloon {
     engine::Material* material = nullptr;
 };
 
-// The balloon on its string, with the balloon count floating on it.
-// The balloon looks of the shop for the player, the classic one for a rival; the
-// classic balloon's body takes the fill colour.
+// The balloon on its string, with the balloon count floating on it: the shop's looks
+// for the player, the classic one for a rival; the classic body takes the fill colour.
 Balloon MakeBalloon(World& w, const RacerLook& look, Character& c, const char* materialName, const glm::vec4& color, bool wearsSkins) {
     Balloon b;
     b.material = NewMaterial(w, materialName, color);
@@ -442,6 +448,15 @@ EnemyController* BuildRival(World& w, const char* trackName, const char* name) {
     rival->finishAB52Trail = trail;
     trailObject->SetActive(false);
     return rival;
+}
+
+ShowcaseCharacter BuildShowcaseCharacter(World& w, engine::Transform* parent, engine::Material* shirt) {
+    const RacerLook look = MakeLook(w);
+    Character c;
+    MakeModel(w, look, parent, true, c);
+    auto* body = static_cast<engine::SkinnedMeshRenderer*>(c.body);
+    for (auto& slot : body->sharedMaterials) slot = shirt != nullptr ? shirt : look.trousers;
+    return ShowcaseCharacter{c.model, c.animator, c.helmet};
 }
 
 void RegisterRivalTriggerTemplates() {

@@ -95,20 +95,21 @@ ChestButton* BuildChest(Transform* parent, int index, glm::vec2 at) {
 void BuildChestsDialog(Object& root) {
     EnsureIcons();
     auto* dialog = root.AddComponent<ChestsDialog>();
-    Image* panel = DialogPanel(root, {1000, 1720});
+    // Raised a little: a phone's banner covers the bottom of the screen.
+    Image* panel = DialogPanel(root, {1000, 1680}, {0, 40});
     Transform* p = panel->transform();
     engine::World& w = *root.GetWorld();
 
-    Label(p, "Title", "OPEN THE CHESTS", 84, {940, 120}, {0, 770}, kTitle);
+    Label(p, "Title", "OPEN THE CHESTS", 84, {940, 120}, {0, 745}, kTitle);
 
     // The keys left in this round, each over its empty slot.
     for (int i = 0; i < ChestsDialog::kKeysPerRound; ++i) {
-        const glm::vec2 at{-380.0f + 115.0f * static_cast<float>(i), 640};
+        const glm::vec2 at{-380.0f + 115.0f * static_cast<float>(i), 620};
         Picture(p, "KeySlot" + std::to_string(i), "Key", {0, 0, 0, 0.35f}, {100, 100}, at);
         dialog->keys.emplace_back(Picture(p, "Key" + std::to_string(i), "Key", kKey, {100, 100}, at)->GetObject());
     }
     Text* balance = nullptr;
-    dialog->diamondsAnimationTarget = GemBalance(p, {300, 640}, &balance, false)->transform();
+    dialog->diamondsAnimationTarget = GemBalance(p, {300, 620}, &balance, false)->transform();
     dialog->diamondsCountText = balance;
 
     Image* prize = Picture(p, "SkinPanel", "RoundedRect", kCard, {900, 170}, {0, 465});
@@ -126,7 +127,7 @@ void BuildChestsDialog(Object& root) {
                        {kGridX * static_cast<float>(col - 1), kGridTop - kGridStep * static_cast<float>(row)});
     dialog->chestButtonsParent = grid->transform();
 
-    ButtonBase* more = Button(p, "BuyMoreKeysButton", "", kOrange, {640, 150}, {0, -575});
+    ButtonBase* more = Button(p, "BuyMoreKeysButton", "", kOrange, {640, 150}, {0, -565});
     Image* play = Picture(more->transform(), "VideoBadge", "Circle", {1, 1, 1, 0.25f}, {100, 100}, {-220, 0});
     play->type = Image::Type::Simple;
     Picture(play->transform(), "Play", "Play", kWhite, {56, 56}, {4, 0});
@@ -136,7 +137,7 @@ void BuildChestsDialog(Object& root) {
     OnClick(more, dialog, &ChestsDialog::BuyMoreKeysClicked);
     dialog->buyMoreKeysButton = more->GetObject();
 
-    ButtonBase* no = Button(p, "NoThanksButton", "NO, THANKS", {1, 1, 1, 0}, {460, 100}, {0, -730}, 50);
+    ButtonBase* no = Button(p, "NoThanksButton", "NO, THANKS", {1, 1, 1, 0}, {460, 100}, {0, -710}, 50);
     no->GetObject()->transform()->GetChild(0)->GetObject()->GetComponent<Text>()->color = kSoftText;
     OnClick(no, dialog, &ChestsDialog::NoThanksClicked);
     dialog->buyMoreKeysNoThanksButton = no->GetObject();

@@ -1,9 +1,12 @@
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "content/LevelCompletedDialogTemplate.h"
 
 #include "content/ChestsDialogTemplate.h"
 #include "content/QuestsDialogTemplate.h"
 #include "content/SettingsDialogTemplate.h"
+
+#include "content/ShopDialogTemplate.h"
 
 #include <string>
 
@@ -16,7 +19,6 @@
 #include "engine/ui/UIBuild.h"
 #include "game/LevelMgr.h"
 #include "persistence/Const.h"
-#include "screens/LevelFailedDialog.h"
 #include "ui/AdUnavailableButtonPanel.h"
 #include "ui/DialogBackground.h"
 #include "ui/DialogMgr.h"
@@ -78,29 +80,6 @@ Image* DialogRoot(Object& root, glm::vec2 panelSize) {
     Image* edge = CreateImage(root.transform(), "PanelEdge", "RoundedRect", kPanelEdgeColor, panelSize + glm::vec2(16.0f));
     edge->raycastTarget = false;
     return CreateImage(root.transform(), "Panel", "RoundedRect", kPanelColor, panelSize);
-}
-
-// A stand-in for an end-of-level screen until its own layout exists: a title and
-// one button that closes it and carries on with the level cycle.
-template <class T>
-void RegisterLevelDialog(const std::string& title, const std::string& label, bool nextLevel) {
-    engine::Assets::Register(std::string("Dialogs/") + T::kTemplateName, [title, label, nextLevel](Object& root) {
-        root.AddComponent<T>();
-        Image* panel = DialogRoot(root, {820, 560});
-        CreateText(panel->transform(), "Title", title, 92, kTitleColor, {760, 140}, {0, 150}, TextAnchor::MiddleCenter,
-                   FontStyle::Bold);
-        ButtonBase* button = MakeButton(panel->transform(), "ContinueButton", label, kClaimColor, {440, 150}, {0, -120}, 64);
-        button->GetComponent<ButtonBaseEventTrigger>()->Add(EventTriggerType::PointerUp, [nextLevel](PointerEventData& d) {
-            Object* pressed = d.pointerPress.Get();
-            BaseDialog* dialog = pressed != nullptr ? pressed->GetComponentInParent<BaseDialog>() : nullptr;
-            if (dialog == nullptr || !dialog->IsActive()) return;
-            dialog->Hide(false);
-            if (LevelMgr* levels = LevelMgr::Instance()) {
-                if (nextLevel) levels->LoadNextLevel();
-                else levels->LoadLevel();
-            }
-        });
-    });
 }
 
 void BuildSampleDialog(Object& root) {
@@ -242,12 +221,13 @@ DialogMgr* BuildDialogLayer(World& w, int sortingOrder) {
 }
 
 void RegisterDialogTemplates() {
-    RegisterLevelDialog<LevelFailedDialog>("LEVEL FAILED", "RETRY", false);
     engine::Assets::Register("Dialogs/SampleDialog", BuildSampleDialog);
     RegisterChestsDialogTemplate();
     RegisterQuestsDialogTemplate();
     RegisterSettingsDialogTemplate();
     RegisterLevelCompletedDialogTemplate();
+    RegisterLevelFailedDialogTemplate();
+    RegisterShopDialogTemplate();
 }
 
 void BuildDialogSampleScene(World& w) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/EndScreens.h"
 #include "engine/app/Dump.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -293,6 +294,7 @@ void BuildHud(engine::World& w, Object* hud) {
     ui->GemCountImage = gem;
     BuildSkyFinishHud(w, hud);
     BuildSettingsButton(w, ui->beforeBattleUI.Get());
+    BuildProgressionStrip(ui->beforeBattleUI->transform(), {0, -250});
 }
 
 void AddHudDumpSection() {

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UIBuild.h"
 #include "persistence/Storage.h"
+#include "content/SkinLooks.h"
 #include "screens/LevelCompletedDialog_Full.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonBaseEventTrigger.h"
@@ -47,7 +49,7 @@ constexpr glm::vec4 kX5{0.36f, 0.86f, 0.34f, 1.0f};
 // Band edges of the needle bar, in the needle's own x range (-360..360).
 constexpr float kBarEdges[] = {-360, -280, -185, -90, 90, 185, 280, 360};
 constexpr int kCoinImages = 50;
-constexpr float kRowSpacing = 160.0f;
+constexpr float kRowSpacing = 150.0f;
 
 Object* Group(Transform* parent, const std::string& name, glm::vec2 size = {100, 100}, glm::vec2 at = {0, 0}) {
     return CreateUIObject(*parent->GetWorld(), name, parent, size, at);
@@ -138,32 +140,15 @@ Object* Sparkles(Transform* parent, const std::string& name, float radius) {
     return o;
 }
 
-glm::vec4 Hue(int i, int count) {
-    const float h = static_cast<float>(i) / static_cast<float>(count) * 6.0f;
-    const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 c = h < 1 ? glm::vec3(1, x, 0) : h < 2 ? glm::vec3(x, 1, 0) : h < 3 ? glm::vec3(0, 1, x)
-                : h < 4 ? glm::vec3(0, x, 1) : h < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
-    return {0.35f + 0.65f * c.x, 0.35f + 0.65f * c.y, 0.35f + 0.65f * c.z, 1.0f};
-}
-
-// One model per look, in index order: the preview activates exactly one.
-SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, SkinType type, int count, glm::vec2 at) {
+// One model per look, in index order: the preview activates exactly one. The looks
+// are their shop icons, drawn from the same parts the character wears.
+SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, SkinType type, glm::vec2 at) {
     Object* o = Group(parent, name, {320, 320}, at);
     o->SetActive(false);
-    for (int i = 0; i < count; ++i) {
-        Object* look = Group(o->transform(), "Look" + std::to_string(i), {320, 320});
-        const glm::vec4 c = Hue(i, count);
-        if (type == SkinType::BALLOON) {
-            Img(look->transform(), "String", "White", kWhite, {6, 120}, {0, -190});
-            Img(look->transform(), "Knot", "Triangle", c * 0.8f + glm::vec4(0, 0, 0, 0.2f), {46, 40}, {0, -125});
-            Img(look->transform(), "Balloon", "Circle", c, {230, 270}, {0, 20});
-            Img(look->transform(), "Shine", "Circle", {1, 1, 1, 0.45f}, {50, 80}, {-55, 70});
-        } else {
-            Img(look->transform(), "Dome", "Circle", c, {280, 240}, {0, 20});
-            Img(look->transform(), "Visor", "RoundedRect", {0.12f, 0.15f, 0.3f, 0.9f}, {210, 80}, {0, -10});
-            Img(look->transform(), "Brim", "RoundedRectSmall", c * 0.8f + glm::vec4(0, 0, 0, 0.2f), {300, 40}, {0, -95});
-            Img(look->transform(), "Badge", "Star", kWhite, {70, 70}, {0, 95});
-        }
+    const std::vector<std::string>& icons = Storage::FindSkinSpritesByType(type);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        Image* look = Img(o->transform(), "Look" + std::to_string(i), icons[i], kWhite, {340, 340});
+        look->preserveAspect = true;
     }
     auto* preview = o->AddComponent<SkinPreview_ActiveInactive>();
     preview->skinType = type;
@@ -174,13 +159,13 @@ SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, 
 // ---- Pages --------------------------------------------------------------------------
 
 void BuildHeaders(Dialog* d, Transform* root) {
-    Object* header = Group(root, "Header", {960, 200}, {0, 700});
+    Object* header = Group(root, "Header", {960, 200}, {0, 720});
     Img(header->transform(), "RibbonLip", "RoundedRect", kRibbonEdge, {940, 180}, {0, -10});
     Img(header->transform(), "Ribbon", "RoundedRect", kRibbon, {940, 170});
     Lbl(header->transform(), "Title", "LEVEL COMPLETE!", 92, {900, 160}, {0, 4});
     d->dialogHeader = header;
 
-    Object* progression = Group(root, "ProgressionHeader", {960, 200}, {0, 700});
+    Object* progression = Group(root, "ProgressionHeader", {960, 200}, {0, 720});
     Image* image = Img(progression->transform(), "Ribbon", "RoundedRect", kWorldRibbon, {940, 170});
     d->progressionHeaderImage = image;
     d->progressionHeaderText = Lbl(progression->transform(), "Title", "WORLD PROGRESS", 88, {900, 160}, {0, 4});
@@ -191,8 +176,8 @@ void BuildHeaders(Dialog* d, Transform* root) {
 // A reward line: its icon, the label with the amount, and the reward on the right.
 void RewardRow(Transform* panel, const std::string& name, float y, std::string_view icon, glm::vec4 iconColor, Ref<Text>& label,
                Ref<Text>& reward, Object** rowOut = nullptr) {
-    Object* row = Group(panel, name, {820, 140}, {0, y});
-    Img(row->transform(), "Back", "RoundedRect", kRow, {820, 140});
+    Object* row = Group(panel, name, {820, 130}, {0, y});
+    Img(row->transform(), "Back", "RoundedRect", kRow, {820, 130});
     Img(row->transform(), "IconBack", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {104, 104}, {-345, 0});
     Image* i = Img(row->transform(), "Icon", icon, iconColor, {72, 72}, {-345, 0});
     if (icon == "Arrow") i->transform()->SetLocalEulerAngles({0, 0, 90});
@@ -239,23 +224,23 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     Transform* p = page->transform();
 
     // Three stars under the ribbon: stays on the rankings step.
-    Object* stars = Group(p, "Stars", {600, 160}, {0, 545});
+    Object* stars = Group(p, "Stars", {600, 160}, {0, 565});
     Img(stars->transform(), "StarLeft", "Star", kGold, {120, 120}, {-170, -10});
     Img(stars->transform(), "StarMiddle", "Star", kGold, {160, 160}, {0, 10});
     Img(stars->transform(), "StarRight", "Star", kGold, {120, 120}, {170, -10});
 
-    Object* rewards = Group(p, "Rewards", {900, 600}, {0, 160});
-    Card(rewards->transform(), "Card", {900, 600}, {0, 0});
-    Lbl(rewards->transform(), "Caption", "EARNINGS", 50, {800, 70}, {0, 250}, TextAnchor::MiddleCenter, kGold);
+    Object* rewards = Group(p, "Rewards", {900, 560}, {0, 190});
+    Card(rewards->transform(), "Card", {900, 560}, {0, 0});
+    Lbl(rewards->transform(), "Caption", "EARNINGS", 50, {800, 70}, {0, 235}, TextAnchor::MiddleCenter, kGold);
     Object* bonusRow = nullptr;
-    RewardRow(rewards->transform(), "BalloonsLine", 130, "Circle", kBalloonRed, d->balloonsAmount, d->balloonsGemsAmount);
-    RewardRow(rewards->transform(), "HeightLine", 130 - kRowSpacing, "Arrow", kHeightGreen, d->flyAmount, d->flyGemsAmount);
-    RewardRow(rewards->transform(), "CollectedLine", 130 - 2 * kRowSpacing, "Gem", kGem, d->bonusAmount, d->bonusGemsAmount,
+    RewardRow(rewards->transform(), "BalloonsLine", 135, "Circle", kBalloonRed, d->balloonsAmount, d->balloonsGemsAmount);
+    RewardRow(rewards->transform(), "HeightLine", 135 - kRowSpacing, "Arrow", kHeightGreen, d->flyAmount, d->flyGemsAmount);
+    RewardRow(rewards->transform(), "CollectedLine", 135 - 2 * kRowSpacing, "Gem", kGem, d->bonusAmount, d->bonusGemsAmount,
               &bonusRow);
     d->bonusAmountObjects = {Ref<Object>(bonusRow)};
 
     // The tally: each line's gems counted up beside its icon.
-    Object* tally = Group(p, "EarnedTally", {900, 120}, {0, -220});
+    Object* tally = Group(p, "EarnedTally", {900, 120}, {0, -162});
     d->currencyFirstWrapper = tally;
     Img(tally->transform(), "Back", "Circle", {0.08f, 0.10f, 0.25f, 0.85f}, {880, 110});
     struct Slot { const char* name; std::string_view icon; glm::vec4 color; float x; Ref<Text>* text; };
@@ -268,9 +253,9 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
         *s.text = Lbl(tally->transform(), s.name, "0", 58, {160, 100}, {s.x + 30, 0}, TextAnchor::MiddleLeft);
     }
 
-    Object* bar = BuildNeedleBar(d, p, -420);
+    Object* bar = BuildNeedleBar(d, p, -342);
 
-    ButtonBase* video = Button(p, "XMoneyButton", "", kVideo, kVideoEdge, {700, 180}, {0, -655});
+    ButtonBase* video = Button(p, "XMoneyButton", "", kVideo, kVideoEdge, {700, 170}, {0, -565});
     Transform* vt = video->transform();
     VideoMark(vt, {-250, 6});
     Lbl(vt, "Label", "CLAIM", 66, {260, 120}, {-90, 6});
@@ -280,7 +265,7 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     d->buttonPhase1 = video;
 
     Text* noThanksText = nullptr;
-    ButtonBase* noThanks = TextButton(p, "NoThanksButton", "No, thanks", {0, -815}, &noThanksText);
+    ButtonBase* noThanks = TextButton(p, "NoThanksButton", "No, thanks", {0, -705}, &noThanksText);
     Bind(noThanks, d, &Dialog::NoThanksClicked);
     d->noThanksButton = noThanks;
     d->noThanksButtonText = noThanksText;
@@ -307,28 +292,30 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhase2 = page;
     Transform* p = page->transform();
+    Card(p, "PageCard", {920, 1240}, {0, -70});
 
     Object* title = Group(p, "GiftTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "MYSTERY HELMET", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
 
     Object* show = Group(p, "GiftShowcase", {560, 560}, {0, 120});
-    Img(show->transform(), "Glow", "Circle", {1, 0.9f, 0.4f, 0.16f}, {560, 560})->type = Image::Type::Simple;
+    Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
-    d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, Storage::SkinHelmet.SkinCount(), {0, 0});
-    Object* mystery = Group(show->transform(), "Mystery", {420, 420});
-    Img(mystery->transform(), "Cover", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {380, 380})->type = Image::Type::Simple;
-    Lbl(mystery->transform(), "Mark", "?", 260, {380, 380}, {0, 0}, TextAnchor::MiddleCenter, kGold);
-    Object* unlockedStamp = Group(show->transform(), "SkinUnlocked", {420, 120}, {0, -230});
+    d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, {0, 0});
+    Object* unlockedStamp = Group(show->transform(), "SkinUnlocked", {420, 120}, {0, -250});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
     d->skinUnlockedWrapper1 = unlockedStamp;
     d->giftSmokes = Sparkles(show->transform(), "GiftSmokes", 250);
 
-    Object* progress = Group(p, "GiftProgress", {900, 600}, {0, -380});
+    Object* progress = Group(p, "GiftProgress", {900, 600}, {0, -400});
     d->giftProgressWrapper = progress;
     Transform* g = progress->transform();
-    d->newSkinProgressSlider = Bar(g, "GiftBar", {760, 80}, {0, 180}, kPink);
-    d->newSkinProgressValueText = Lbl(g, "GiftPercent", "0%", 60, {300, 80}, {0, 180});
+    // Covers the helmet until the bar is full and the player asks to see it.
+    Object* mystery = Group(g, "Mystery", {420, 420}, {0, 520});
+    Img(mystery->transform(), "Cover", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {380, 380})->type = Image::Type::Simple;
+    Lbl(mystery->transform(), "Mark", "?", 260, {380, 380}, {0, 0}, TextAnchor::MiddleCenter, kGold);
+    d->newSkinProgressSlider = Bar(g, "GiftBar", {760, 80}, {0, 150}, kPink);
+    d->newSkinProgressValueText = Lbl(g, "GiftPercent", "0%", 60, {300, 80}, {0, 150});
     ButtonBase* claim = Button(g, "GiftClaimButton", "CONTINUE", kGreen, kGreenEdge, {620, 170}, {0, -20});
     Bind(claim, d, &Dialog::ClaimGiftProgressClicked);
     d->giftClaimButton = claim->GetObject();
@@ -343,7 +330,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Bind(progressNo, d, &Dialog::ContinuePhase2Clicked);
     d->giftProgressNoThanksButton = progressNo->GetObject();
 
-    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -250});
+    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -280});
     d->giftUnlockedWrapper = unlocked;
     Lbl(unlocked->transform(), "Text", "A NEW HELMET FOR YOU!", 60, {900, 90}, {0, 60});
     Object* equip = Group(unlocked->transform(), "AutoEquip", {520, 90}, {0, -50});
@@ -351,19 +338,19 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     hit->GetObject()->AddComponent<ButtonBaseEventTrigger>();
     hit->GetObject()->AddComponent<ButtonBase>()->gobToScale = hit->GetObject();
     Toggle* toggle = CreateToggle(equip->transform(), "AutoEquipToggle", {70, 70}, {-200, 0}, true);
-    toggle->interactable = false; // the row's button flips it, once per tap
+    // The row's button flips it, once per tap: the box itself takes no touch.
     if (auto* img = toggle->GetComponent<Image>()) img->raycastTarget = false;
     Lbl(equip->transform(), "Label", "Wear it at once", 48, {400, 80}, {40, 0}, TextAnchor::MiddleLeft);
     Bind(hit->GetObject()->GetComponent<ButtonBase>(), d, &Dialog::OnAutoEquipButtonClicked);
     d->autoEquipToggle = toggle;
 
-    ButtonBase* collect = Button(p, "CollectGiftButton", "", kVideo, kVideoEdge, {620, 170}, {0, -560});
+    ButtonBase* collect = Button(p, "CollectGiftButton", "", kVideo, kVideoEdge, {620, 170}, {0, -500});
     VideoMark(collect->transform(), {-190, 6});
     Lbl(collect->transform(), "Label", "CLAIM", 72, {360, 120}, {50, 6});
     Bind(collect, d, &Dialog::CollectGiftAdClicked);
     d->buttonCollectGift = collect;
     Text* collectNoText = nullptr;
-    ButtonBase* collectNo = TextButton(p, "GiftCollectNoThanksButton", "No, thanks", {0, -730}, &collectNoText);
+    ButtonBase* collectNo = TextButton(p, "GiftCollectNoThanksButton", "No, thanks", {0, -640}, &collectNoText);
     Bind(collectNo, d, &Dialog::NoThanksGiftClicked);
     d->giftCollectNoThanksButton = collectNo;
     d->giftCollectNotThanksButtonText = collectNoText;
@@ -376,14 +363,15 @@ void BuildBalloonPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhaseBalloons = page;
     Transform* p = page->transform();
+    Card(p, "PageCard", {920, 1240}, {0, -70});
 
     Object* title = Group(p, "BalloonTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "NEW BALLOON", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
 
     Object* show = Group(p, "BalloonShowcase", {560, 560}, {0, 120});
-    Img(show->transform(), "Glow", "Circle", {0.6f, 0.85f, 1.0f, 0.16f}, {560, 560})->type = Image::Type::Simple;
+    Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
-    d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, Storage::SkinBalloon.SkinCount(), {0, 0});
+    d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, {0, 10});
     Object* unlockedStamp = Group(show->transform(), "SkinUnlockedBalloons", {420, 120}, {0, -230});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
@@ -430,12 +418,18 @@ void BuildWorldPage(Dialog* d, Transform* root) {
     Transform* p = page->transform();
 
     // The world scene draws behind this frame; the frame keeps the page readable on its own.
-    Object* frame = Group(p, "WorldFrame", {900, 900}, {0, 180});
-    Card(frame->transform(), "Card", {900, 900}, {0, 0}, {0.45f, 0.72f, 1.0f, 0.35f});
+    Object* frame = Group(p, "WorldFrame", {900, 860}, {0, 150});
+    Card(frame->transform(), "Card", {900, 860}, {0, 0}, {0.45f, 0.72f, 1.0f, 0.35f});
+    for (int i = 0; i < 3; ++i)
+        Img(frame->transform(), "Cloud" + std::to_string(i), "Circle", {1, 1, 1, 0.55f}, {200.0f - 30.0f * i, 70},
+            {-260.0f + 250.0f * i, 250.0f - 60.0f * (i % 2)});
     Img(frame->transform(), "Island", "Circle", {0.42f, 0.78f, 0.36f, 1.0f}, {420, 120}, {0, -260});
-    Lbl(frame->transform(), "Caption", "Five levels make a world", 46, {860, 70}, {0, 380});
+    Img(frame->transform(), "IslandRock", "Triangle", {0.55f, 0.42f, 0.30f, 1.0f}, {300, 140}, {0, -330})
+        ->transform()->SetLocalEulerAngles({0, 0, 180});
+    Lbl(frame->transform(), "Caption", "Five levels make a world", 46, {860, 70}, {0, 360});
 
     Object* progress = Group(p, "WorldProgress", {900, 200}, {0, -430});
+    Card(progress->transform(), "Card", {860, 240}, {0, 30});
     Lbl(progress->transform(), "Caption", "WORLD", 50, {400, 70}, {0, 100}, TextAnchor::MiddleCenter, kGold);
     d->progressionSlider = Bar(progress->transform(), "WorldBar", {760, 90}, {0, 0}, kGold);
     d->progressionValueText = Lbl(progress->transform(), "WorldCount", "0 / 100", 60, {400, 90}, {0, 0});
@@ -482,6 +476,7 @@ void BuildLevelCompletedDialog(Object& root) {
 } // namespace
 
 void RegisterLevelCompletedDialogTemplate() {
+    RegisterSkinIcons(); // the previews show the looks' icons
     engine::Assets::Register(std::string("Dialogs/") + LevelCompletedDialog_Full::kTemplateName, BuildLevelCompletedDialog);
 }
 

@@ -69,12 +69,14 @@ bool Phone(float x, float y) {
 }
 
 bool Helmet(float x, float y) {
-    // A dome over a brim, with a visor slot cut out.
-    const bool dome = y >= -0.25f && (x * x + (y + 0.25f) * (y + 0.25f)) <= 0.72f * 0.72f;
-    const bool brim = InBox(x, y, -0.92f, -0.42f, 0.92f, -0.25f);
-    const bool visor = InBox(x, y, -0.5f, -0.12f, 0.5f, 0.08f);
-    const bool crest = InBox(x, y, -0.08f, 0.3f, 0.08f, 0.62f);
-    return ((dome || brim) && !visor) || crest;
+    // A full-face helmet seen from the front: the shell, its visor window and the
+    // opening at the chin.
+    const float ex = x / 0.78f, ey = (y + 0.05f) / 0.9f;
+    const bool shell = ex * ex + ey * ey <= 1.0f && y >= -0.78f;
+    const bool visor = InBox(x, y, -0.52f, -0.42f, 0.52f, -0.02f);
+    const bool chin = InBox(x, y, -0.3f, -1.0f, 0.3f, -0.55f);
+    const bool stripe = InBox(x, y, -0.07f, 0.15f, 0.07f, 0.95f);
+    return shell && !visor && !chin && !stripe;
 }
 
 bool Play(float x, float y) {

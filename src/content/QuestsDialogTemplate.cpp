@@ -34,7 +34,8 @@ void BuildEntry(Transform* parent, QuestsDialog* dialog, int index) {
 
     entry->descriptionText = Label(c, "Description", "", 50, {600, 80}, {-130, 75}, kWhite, TextAnchor::MiddleLeft);
     Image* back = Picture(c, "BarBack", "Circle", kBarBack, {600, 54}, {-130, -20});
-    Image* fill = Picture(back->transform(), "Fill", "Circle", kBarFill, {588, 42});
+    // A plain bar: a filled image crops its sprite, and a stretched pill would not be one.
+    Image* fill = Picture(back->transform(), "Fill", "White", kBarFill, {560, 34});
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
@@ -59,7 +60,8 @@ void BuildEntry(Transform* parent, QuestsDialog* dialog, int index) {
 
     Image* claimed = Picture(r, "WrapperClaimed", "RoundedRect", {0.12f, 0.3f, 0.18f, 1.0f}, {240, 110}, {0, -50});
     Picture(claimed->transform(), "Check", "Check", kClaimed, {70, 70}, {-65, 0});
-    Label(claimed->transform(), "Label", "DONE", 46, {140, 100}, {30, 0}, kClaimed);
+    Label(claimed->transform(), "Label", "DONE", 46, {140, 100}, {30, 0}, kClaimed)->horizontalOverflow =
+        HorizontalWrapMode::Overflow;
     entry->wrapperClaimed = claimed->GetObject();
 
     Image* mark = Picture(c, "NewMark", "RoundedRectSmall", kRed, {120, 56}, {-410, 135});
@@ -78,9 +80,12 @@ void BuildQuestsDialog(Object& root) {
     Transform* p = panel->transform();
     engine::World& w = *root.GetWorld();
 
-    Label(p, "Title", "DAILY QUESTS", 76, {600, 120}, {-150, 650}, kTitle, TextAnchor::MiddleLeft);
+    Label(p, "Title", "DAILY QUESTS", 66, {600, 120}, {-150, 650}, kTitle, TextAnchor::MiddleLeft)->horizontalOverflow =
+        HorizontalWrapMode::Overflow;
     Label(p, "Subtitle", "New quests every day", 42, {600, 60}, {-150, 565}, kSoftText, TextAnchor::MiddleLeft);
-    dialog->uiCoinsTarget = GemBalance(p, {300, 650})->transform();
+    Text* balance = nullptr;
+    dialog->uiCoinsTarget = GemBalance(p, {300, 650}, &balance)->transform();
+    dialog->balanceText = balance;
 
     Object* list = CreateUIObject(w, "Entries", p, {kCardSize.x, 3 * kCardStep});
     for (int i = 0; i < 3; ++i) BuildEntry(list->transform(), dialog, i);

@@ -1,9 +1,11 @@
 #include "content/Scenes.h"
 
 #include "content/Dialogs.h"
+#include "content/EndScreens.h"
 #include "content/Hud.h"
 #include "content/SkyFinishPieces.h"
 #include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "content/WorldPieces.h"
 #include "content/CubeFinishPieces.h"
 
@@ -333,6 +335,8 @@ void BuildMainScene(World& w) {
     gm->SetActive(true);
     BuildFinishTrigger(w);
     BuildQuestManager(w);
+    BuildEndScreensInScene(w);
+    BuildShopPreviewPlatform(w);
 }
 
 } // namespace
@@ -416,6 +420,7 @@ void RegisterTemplates() {
     });
 
     RegisterDialogTemplates();
+    RegisterCubeFinishPieces();
 }
 
 } // namespace game::content

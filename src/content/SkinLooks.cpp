@@ -349,8 +349,8 @@ vec3 Shade(const vec3& base, const vec3& normal) {
     const vec3 light = glm::normalize(vec3(-0.45f, 0.65f, 0.6f));
     const float diffuse = std::max(0.0f, glm::dot(normal, light));
     const vec3 half = glm::normalize(light + vec3(0, 0, 1));
-    const float spec = std::pow(std::max(0.0f, glm::dot(normal, half)), 24.0f) * 0.25f;
-    return glm::clamp(base * (0.5f + 0.62f * diffuse) + vec3(spec), 0.0f, 1.0f);
+    const float highlight = std::pow(std::max(0.0f, glm::dot(normal, half)), 24.0f) * 0.25f;
+    return glm::clamp(base * (0.5f + 0.62f * diffuse) + vec3(highlight), 0.0f, 1.0f);
 }
 
 struct ViewTriangle {

@@ -69,6 +69,16 @@ std::string AB52_FlyTrigger::Metres(float distance) {
     return buf;
 }
 
+bool AB52_FlyTrigger::RecordBest(float travelled) {
+    if (!(travelled > static_cast<float>(Storage::SkyFinishBestScore.Value()))) return false;
+    Storage::SkyFinishBestScore.Set(static_cast<int>(travelled));
+    return true;
+}
+
+std::string AB52_FlyTrigger::NewBestText(float travelled) {
+    return "NEW BEST!\n<color=#FAFF08>" + Metres(travelled) + "</color>";
+}
+
 const char* AB52_FlyTrigger::StateName(FlightState state) {
     switch (state) {
     case FlightState::Idle: return "idle";
@@ -280,13 +290,12 @@ void AB52_FlyTrigger::EndStep() {
     }
     AudioManager::Play(FxType::BALLOONPOP, FxPlayMode::FRAME, kPopVolume, 1);
     VibrationMgr::Vibrate(VibrationType::HeavyImpact);
-    if (DistanceTravelled > static_cast<float>(Storage::SkyFinishBestScore.Value())) {
+    if (RecordBest(DistanceTravelled)) {
         newBest_ = true;
-        Storage::SkyFinishBestScore.Set(static_cast<int>(DistanceTravelled));
         if (UIMgr* ui = UIMgr::Instance(); ui != nullptr && ui->ab52FinishNewBest) {
             engine::Transform* banner = ui->ab52FinishNewBest.Get();
             if (auto* label = banner->GetObject()->GetComponentInChildren<engine::ui::Text>(true))
-                label->text = "NEW BEST!\n<color=#FAFF08>" + Metres(DistanceTravelled) + "</color>";
+                label->text = NewBestText(DistanceTravelled);
             engine::Tweens::Scale(banner, 1.0f, kNewBestTime).SetEase(engine::Ease::OutElastic);
         }
     }

@@ -114,6 +114,10 @@ public:
     // "50.50m"
     static std::string Metres(float distance);
     static const char* StateName(FlightState state);
+    // A flight above the stored best stores its whole metres; true when it did.
+    static bool RecordBest(float travelled);
+    // "NEW BEST!" over the height in yellow.
+    static std::string NewBestText(float travelled);
 
 private:
     void Hop(PlayerController& player, float y0);

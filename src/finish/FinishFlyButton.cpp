@@ -14,6 +14,7 @@ constexpr float kPressTime = 0.15f;
 void FinishFlyButton::OnTriggerEnter(engine::Collider& other) {
     if (activated_ || other.GetObject()->GetComponent<PlayerController>() == nullptr) return;
     activated_ = true;
+    if (sign) sign->SetActive(false);
     if (cap) engine::Tweens::LocalMoveY(cap.Get(), cap->LocalPosition().y - kPressDepth, kPressTime);
     if (finishFlyTrigger) finishFlyTrigger->Fly(this);
 }

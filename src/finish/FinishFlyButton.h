@@ -12,6 +12,8 @@ public:
     engine::Ref<AB52_FlyTrigger> finishFlyTrigger;
     // The cap that sinks when the button is pressed (may be empty).
     engine::Ref<engine::Transform> cap;
+    // The sign over the button, taken down once pressed so it does not hide the launch.
+    engine::Ref<engine::Object> sign;
 
     bool Activated() const { return activated_; }
 

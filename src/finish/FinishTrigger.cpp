@@ -16,7 +16,11 @@ void FinishTrigger::Awake() {
 
 void FinishTrigger::OnDestroy() { GMgr::OnLevelLoaded.Remove(this, &FinishTrigger::OnLevelLoaded); }
 
-void FinishTrigger::OnLevelLoaded() { AlreadyTouched = false; }
+void FinishTrigger::OnLevelLoaded() {
+    AlreadyTouched = false;
+    AppliedBonus = -1.0f;
+    GemsBeforeBonus = GemsAfterBonus = -1;
+}
 
 void FinishTrigger::OnNewFinishTouched(float multiplier) {
     if (AlreadyTouched) return;
@@ -38,7 +42,10 @@ engine::Routine FinishTrigger::DelayWin(float delay, float bonus) {
     co_await engine::Seconds(delay);
     GMgr* gm = GMgr::Instance();
     if (gm == nullptr) co_return;
-    gm->SetCollectedGems(MultipliedGems(gm->CollectedGems(), bonus));
+    GemsBeforeBonus = gm->CollectedGems();
+    GemsAfterBonus = MultipliedGems(GemsBeforeBonus, bonus);
+    AppliedBonus = bonus;
+    gm->SetCollectedGems(GemsAfterBonus);
     if (gm->Game_Running) gm->OnWin(0.0f, false);
 }
 

@@ -14,6 +14,10 @@ class FinishTrigger : public engine::Behaviour<FinishTrigger, SceneSingleton<Fin
 public:
     // A finish has been reached in this level; cleared by every level load.
     bool AlreadyTouched = false;
+    // What the last bonus of this level did, for the dump: -1 until it is applied.
+    float AppliedBonus = -1.0f;
+    std::int64_t GemsBeforeBonus = -1;
+    std::int64_t GemsAfterBonus = -1;
 
     // Seconds between reaching the finish and the win.
     static constexpr float kWinDelay = 1.0f;

@@ -14,6 +14,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "finish/AB34Finish.h"
 #include "finish/AB52Finish.h"
 #include "finish/BalloonMultiplier.h"
 #include "game/Level.h"
@@ -178,16 +179,29 @@ glm::vec3 RightOf(const glm::vec3& fwd) {
     return glm::normalize(glm::cross(glm::vec3(0, 1, 0), flat));
 }
 
+// The cube finish's own option; a sky finish's blocks are not one of them.
+void ParseCubeFinish(const nlohmann::json& finish, LevelData* d) {
+    const bool cube = d->finishType == "cube";
+    if (cube && finish.contains("multipliers"))
+        throw Bad{"finish.multipliers", "no multiplier blocks on a finish whose type is \"cube\""};
+    if (!finish.contains("cubes")) return;
+    if (!cube) throw Bad{"finish.cubes", "no cube count on a finish whose type is not \"cube\""};
+    const std::string range = std::to_string(Limits::kMinFinishCubes) + " to " + std::to_string(Limits::kMaxFinishCubes);
+    d->finishCubes = Integer(finish["cubes"], "finish.cubes", Limits::kMinFinishCubes, Limits::kMaxFinishCubes,
+                             "a whole number of cubes from " + range);
+}
+
 // The finish's kind and its options. The finish begins at `distance` and its layout
 // must fit on the track from there; without a distance it goes as late as it fits.
 void ParseFinish(const nlohmann::json& f, double length, LevelData* d) {
     if (!f.is_object()) throw Bad{"finish", "an object"};
-    OnlyFields(f, "finish.", {"distance", "type", "multipliers"});
+    OnlyFields(f, "finish.", {"distance", "type", "multipliers", "cubes"});
     if (f.contains("type")) {
-        if (!f["type"].is_string() || f["type"].get<std::string>() != "sky")
-            throw Bad{"finish.type", "\"sky\", not " + f["type"].dump()};
-        d->finishType = f["type"].get<std::string>();
+        const std::string type = f["type"].is_string() ? f["type"].get<std::string>() : "";
+        if (type != "sky" && type != "cube") throw Bad{"finish.type", "\"sky\" or \"cube\", not " + f["type"].dump()};
+        d->finishType = type;
     }
+    ParseCubeFinish(f, d);
     if (f.contains("multipliers"))
         d->sky.multipliers = Integer(f["multipliers"], "finish.multipliers", SkyFinishOptions::kMinMultipliers,
                                      SkyFinishOptions::kMaxMultipliers,
@@ -221,9 +235,20 @@ void ParseGate(const nlohmann::json& p, const std::string& at, LevelPiece* piece
     }
 }
 
+// The cube finish stands on the track at the finish, its row running straight on
+// along the track's direction there.
+void AddCubeFinish(const LevelData& data, const engine::Spline& spline, float at, engine::Object& finish) {
+    engine::Object* t = engine::Assets::Find("Finishes/CubeFinish");
+    if (t == nullptr) return;
+    engine::Object* cubes = finish.GetWorld()->Instantiate(*t, finish.transform());
+    cubes->transform()->SetLocalRotation(Facing(spline.TangentAtDistance(at)));
+    if (AB34Finish* row = cubes->GetComponentInChildren<AB34Finish>(true)) row->LayRow(data.finishCubes);
+}
+
 // One builder per kind of finish, each hanging its parts under the finish's root.
 void BuildFinish(const LevelData& data, const engine::Spline& spline, float at, engine::Object& root, AB52Finish& finish) {
     if (data.finishType == "sky") SkyFinishLayout::Build(data.sky, spline, at, root, finish);
+    if (data.finishType == "cube") AddCubeFinish(data, spline, at, *finish.GetObject());
 }
 
 float DefaultFinishDistance(const LevelData& data, float length) {

@@ -41,6 +41,7 @@ struct LevelData {
     float finishDistance = -1; // -1: as late as the finish's layout fits
     std::string finishType = "sky";
     SkyFinishOptions sky;
+    int finishCubes = 27; // the cube finish's row
     std::vector<LevelPiece> pieces;
     std::vector<LevelGap> gaps; // in track order, not overlapping
 };
@@ -59,6 +60,9 @@ struct LevelLimits {
     static constexpr double kMinHeight = -100;       // piece heights and startHeight
     static constexpr double kMaxHeight = 1000;
     static constexpr int kMaxGateValue = 1000; // either way
+    // A cube finish's row: the fan's lowest target is cube 12 and its highest cube 96.
+    static constexpr int kMinFinishCubes = 27;
+    static constexpr int kMaxFinishCubes = 97;
 };
 
 struct LevelIndex {

@@ -12,6 +12,7 @@
 #include "player/Controls.h"
 #include "player/GroundChecker.h"
 #include "player/PumpController.h"
+#include "services/AudioManager.h"
 #include "services/VibrationMgr.h"
 #include "ui/UIMgr.h"
 
@@ -38,6 +39,8 @@ constexpr float kDropToGroundTime = 0.7f;
 constexpr float kDropIntoVoid = 20.0f;
 constexpr float kDropIntoVoidTime = 1.0f;
 constexpr float kFailDialogDelay = 1.0f;
+// The fail sting waits for the pop to ring out, in real time: the fail may freeze the game.
+constexpr float kFailSoundDelay = 0.5f;
 constexpr float kSpikedPoleFailDelay = 2.0f;
 constexpr float kSpikedPoleKnockBack = 2.0f;
 constexpr float kSpikedPoleKnockTime = 0.45f;
@@ -105,6 +108,7 @@ engine::Transform* PlayerController::AnimatedModel() const {
 float PlayerController::HeightOverTrack() const { return transform()->LocalPosition().y; }
 
 void PlayerController::PlayBalloonEffects(bool play) {
+    AudioManager::ToggleBalloonDeflate(play);
     for (engine::ParticleSystem* ps : {balloonPS1.Get(), balloonPS2.Get()}) {
         if (ps == nullptr) continue;
         if (play) ps->Play();
@@ -201,10 +205,12 @@ void PlayerController::StartSinkRamp() {
 void PlayerController::OnLeavingGround() { StartSinkRamp(); }
 
 void PlayerController::OnGrounded() {
+    AudioManager::ToggleBalloonDeflate(false);
     if (!MovementEnabled) return;
     if (Animator && !Animator->GetBool("Grounded")) {
         if (GamePool* pool = GamePool::Instance())
             pool->Spawn("SmokeExplosionPool", transform()->Position(), glm::vec3(0.0f));
+        AudioManager::Play(FxType::GROUNDTOUCHSOUND, FxPlayMode::FRAME, 1, 1);
         VibrationMgr::Vibrate(VibrationType::MediumImpact);
     }
     if (Animator) {
@@ -248,7 +254,9 @@ void PlayerController::DieEndGame() {
         finishJumpVirtualCamera->Follow.Reset();
         finishJumpVirtualCamera->LookAt.Reset();
     }
+    AudioManager::Play(FxType::BALLOONPOP, FxPlayMode::FRAME, 0.35f, 1);
     VibrationMgr::Vibrate(VibrationType::MediumImpact);
+    StartRoutine(AudioManager::PlayAfterUnscaled(kFailSoundDelay, FxType::FAIL));
 
     DropToGround(transform());
 }

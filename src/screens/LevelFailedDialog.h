@@ -19,6 +19,12 @@ public:
     void Initialize();
     void SkipLevelClicked();
     void NoThanksClicked();
+
+    bool Skipped() const { return skipped_; }
+
+private:
+    bool choiceMade_ = false;
+    bool skipped_ = false;
 };
 
 } // namespace game

@@ -13,6 +13,7 @@ namespace game {
 using engine::Tweens;
 
 void QuestsDialog::Initialize() {
+    if (balanceText) balanceText->text = std::to_string(Storage::CurrencyMain());
     entries.clear();
     if (engine::Transform* parent = entriesParent.Get())
         for (QuestEntry* e : parent->GetObject()->GetComponentsInChildren<QuestEntry>(true)) entries.emplace_back(e);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "ui/BaseDialog.h"
 #include "ui/UICoinsAnimation.h"
 
@@ -18,6 +19,8 @@ public:
     engine::Ref<engine::Transform> entriesParent;
     engine::Ref<UICoinsAnimation> uiGemsAnimation;
     engine::Ref<engine::Transform> uiCoinsTarget;
+    // Optional: the dialog's balance label (a CurrencyMainPanel keeps it current).
+    engine::Ref<engine::ui::Text> balanceText;
 
     // Called by the opener after DialogMgr::Create.
     void Initialize();

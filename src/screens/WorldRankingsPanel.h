@@ -48,8 +48,11 @@ public:
     bool MoveStopped() const { return moveStopped_; }
     void SetMoveStopped(bool v) { moveStopped_ = v; }
 
-    void Awake() override;
+    void Awake() override { FindEntries(); }
     void Update() override;
+    // The on-creation look-up of the rows and their height; a board built in code
+    // calls it again once its rows exist.
+    void FindEntries();
 
     void Initialize(std::int64_t gemsCollectedThisRound);
     void Animate();
@@ -60,9 +63,27 @@ public:
     // The rules of Initialize as plain arithmetic, for the board and its tests.
     static int RankingsToAchieveFor(int position, std::int64_t gems, bool newLevels);
     static int PositionMultiplierFor(int position, bool newLevels);
+    // What the last animated board showed, for the state dump (the dialog that held
+    // it is gone by the time the dump is written).
+    struct BoardRecord {
+        int fromPosition = 0;
+        int toPosition = 0;
+        int rankingsToAchieve = 0;
+        int positionMultiplier = 0;
+        std::int64_t gemsThisRound = 0;
+        std::vector<FakeEntryData> entries;
+    };
+    static BoardRecord& LastBoard();
+
+    // A rank or a total with thousands separators: 207,452.
+    static std::string Grouped(std::int64_t value);
+    // The player's own flag: the locale's country, or the first flag of the list.
+    static std::string PlayerFlag();
 
 private:
     void OnMoveCompleted();
+    // A row's height in the board's own space, whichever parent holds it.
+    float BoardHeight(const WorldRankingsEntry& row) const;
 
     int rankingsToAchieve_ = 0;
     int rankingsPositionMultiplier_ = 1;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/PublisherSdk.h"
 #include "engine/services/Reachability.h"
@@ -69,6 +71,7 @@ void AdManager::Awake() {
     GetWorld()->GetSystem<engine::AdMediationSystem>();
     GetWorld()->GetSystem<engine::MainThreadDispatchSystem>();
     Initialize();
+    engine::App::OnApplicationPause.Add(this, &AdManager::ApplicationPaused);
     if (engine::AdMediationSdk::DefaultSettings().kind == engine::AdSdkSettings::Kind::Simulated)
         AdStandIn::Build(*GetWorld(), transform());
 }
@@ -113,6 +116,7 @@ void AdManager::SubscribeListeners() {
 }
 
 void AdManager::OnDestroy() {
+    engine::App::OnApplicationPause.Remove(this, &AdManager::ApplicationPaused);
     if (IsDuplicate() || sdk_ == nullptr) return;
     // After this no callback of the SDK's thread can still reach this manager.
     sdk_->SetCallbacks({});
@@ -125,6 +129,11 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::Update() {
+    // Developer shortcut, like the game's others: a rewarded video with a test reward,
+    // to try the ad path on any screen.
+    if (engine::Input::GetKeyDown(engine::Key::V))
+        ShowRV(game::RewardedAdType::LVL_FINISHED_X_MONEY, [] { engine::Log::Info("Developer video: reward granted"); });
+
     const float t = NowMs();
     if (interstitialReadyReported_.exchange(false)) previousInterstitialLoadSuccess = t;
 

@@ -14,7 +14,7 @@ using engine::ui::TextAnchor;
 
 // Above every game canvas, dialogs included: an ad covers the whole game.
 constexpr int kSortingOrder = 32000;
-constexpr glm::vec4 kScreenColour{0.05f, 0.06f, 0.1f, 0.96f};
+constexpr glm::vec4 kScreenColour{0.05f, 0.06f, 0.1f, 0.92f};
 constexpr glm::vec4 kBannerColour{0.12f, 0.14f, 0.22f, 1.0f};
 constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr float kBannerHeight = 150;
@@ -43,13 +43,14 @@ AdStandIn* AdStandIn::Build(engine::World& world, engine::Transform* parent) {
     self->placement = ui::CreateText(p, "Placement", "", 84, glm::vec4(1), {1000, 140}, {0, 420}, TextAnchor::MiddleCenter,
                                      FontStyle::Bold);
     ui::Image* picture = ui::CreateImage(p, "Picture", "RoundedRect", {0.25f, 0.45f, 0.85f, 1}, {700, 420}, {0, 60});
+    self->picture = picture;
     ui::CreateText(picture->transform(), "Label", "Stand-in ad", 64, glm::vec4(1), {700, 120}, {0, 0},
                    TextAnchor::MiddleCenter, FontStyle::Bold);
     self->countdown = ui::CreateText(p, "Countdown", "", 72, kAccent, {1000, 120}, {0, -260}, TextAnchor::MiddleCenter,
                                      FontStyle::Bold);
     ui::CreateImage(p, "ProgressBack", "", {1, 1, 1, 0.15f}, {kProgressWidth, 24}, {0, -380});
-    ui::Image* bar = ui::CreateImage(p, "Progress", "", kAccent, {kProgressWidth, 24}, {0, -380});
-    bar->type = ui::Image::Type::Filled;
+    ui::Image* bar = ui::CreateImage(p, "Progress", "", kAccent, {0, 24}, {-kProgressWidth / 2, -380});
+    bar->Rect()->SetPivot({0, 0.5f});
     self->progress = bar;
     ui::Button* button = ui::CreateButton(p, "Close", "X", {0.85f, 0.2f, 0.25f, 1}, {140, 140}, {0, 0});
     auto* buttonRect = button->GetObject()->GetComponent<ui::RectTransform>();
@@ -86,8 +87,13 @@ void AdStandIn::Update() {
         if (!video) t->text = ad.watchedToEnd ? "Ad finished" : "Ad ends in " + std::to_string(seconds);
         else t->text = ad.watchedToEnd ? "Reward earned! Close the ad" : "Reward in " + std::to_string(seconds);
     }
-    if (engine::ui::Image* bar = progress.Get())
-        bar->fillAmount = length > 0 ? static_cast<float>(1.0 - ad.secondsLeft / length) : 1.0f;
+    const float done = length > 0 ? static_cast<float>(1.0 - ad.secondsLeft / length) : 1.0f;
+    if (engine::ui::Image* bar = progress.Get()) bar->Rect()->SetSizeDelta({kProgressWidth * done, 24});
+    // The "video" breathes while it plays, so a still screen is never mistaken for a hang.
+    if (engine::ui::Image* pic = picture.Get()) {
+        const float s = ad.watchedToEnd ? 1.0f : 1.0f + 0.04f * std::sin(done * 6.2831853f * 4.0f);
+        pic->transform()->SetLocalScale(glm::vec3(s, s, 1));
+    }
 }
 
 void AdStandIn::OnClose() { engine::AdMediationSdk::Get().Close(); }

@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::ui::Text> placement;
     engine::Ref<engine::ui::Text> countdown;
     engine::Ref<engine::ui::Image> progress;
+    engine::Ref<engine::ui::Image> picture;
     engine::Ref<engine::ui::Button> close;
 
     // The overlay canvas under parent (the ad manager, so it lives as long).

@@ -125,6 +125,11 @@ void AudioManager::Play(FxType fxType, FxPlayMode mode, float volume, float pitc
     log.total += 1;
 }
 
+engine::Routine AudioManager::PlayAfterUnscaled(float seconds, FxType fxType, float volume, float pitch) {
+    co_await engine::RealSeconds(seconds);
+    Play(fxType, FxPlayMode::FRAME, volume, pitch);
+}
+
 void AudioManager::PlayBalloonInflate() {}
 void AudioManager::ToggleBalloonDeflate(bool) {}
 

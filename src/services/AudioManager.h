@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
 #include "persistence/SceneSingleton.h"
 
 namespace game {
@@ -143,6 +144,9 @@ public:
     static float Delay(FxType) { return 0.1f; }
 
     static void Play(FxType fxType, FxPlayMode mode = FxPlayMode::FRAME, float volume = 1, float pitch = 1);
+    // Plays the effect after `seconds` of real time; the caller starts it on one of
+    // its components, so it is dropped with that component.
+    static engine::Routine PlayAfterUnscaled(float seconds, FxType fxType, float volume = 1, float pitch = 1);
     static void PlayBalloonInflate();
     static void ToggleBalloonDeflate(bool toggle);
 

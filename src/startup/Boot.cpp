@@ -24,10 +24,13 @@
 #include "player/PlayerDump.h"
 #include "content/Hud.h"
 #include "content/MetaScreens.h"
+#include "content/ShopDialogTemplate.h"
 #include "rivals/RivalDump.h"
 #include "finish/FinishDump.h"
 #include "services/ServicesSetup.h"
+#include "screens/EndScreensDump.h"
 #include "screens/LevelCompletedDump.h"
+#include "finish/CubeFinishDump.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -177,6 +180,9 @@ void AddDumpSections() {
     AddServicesDumpSections();
     content::AddMetaDumpSections();
     AddLevelCompletedDumpSection();
+    AddEndScreensDumpSection();
+    content::AddShopDumpSections();
+    AddCubeFinishDumpSection();
 }
 
 bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GMgr.h"
 #include "persistence/Storage.h"
+#include "services/AudioManager.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void KeyPanel::Animate() {
     if (icon == nullptr) return;
     icon->transform()->SetLocalScale(glm::vec3(0.0f));
     engine::Tweens::Scale(icon->transform(), 1.0f, 1.0f).SetEase(engine::Ease::OutElastic);
+    AudioManager::Play(FxType::COLLECT_COIN, FxPlayMode::FRAME);
 }
 
 } // namespace game

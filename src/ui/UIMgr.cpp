@@ -15,6 +15,8 @@
 #include "screens/ChestsDialog.h"
 #include "screens/QuestManager.h"
 #include "screens/QuestsDialog.h"
+#include "services/AudioManager.h"
+#include "screens/ShopDialog.h"
 #include "services/VibrationMgr.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogMgr.h"
@@ -52,6 +54,12 @@ void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& text) {
 void NotEnoughGems() {
     VibrationMgr::Vibrate(VibrationType::Failure);
     ScreenTextAnimation::Animate(UIMgr::kNotEnoughGems, {0.5f, 0.5f});
+}
+
+// Both upgrade buttons ring the same till and pop.
+void PlayPurchaseSounds() {
+    AudioManager::Play(FxType::BUILDER_COLLECT_COIN, FxPlayMode::FRAME, 1, 1);
+    AudioManager::Play(FxType::POP2, FxPlayMode::FRAME, 1, 1);
 }
 
 void Emit(const engine::Ref<engine::ParticleSystem>& ps, int count) {
@@ -243,6 +251,7 @@ void UIMgr::OnBalloonClicked() {
     RefreshButtons();
     OnIncrementalBalloonChanged.Raise();
 
+    PlayPurchaseSounds();
     VibrationMgr::Vibrate(VibrationType::Success);
     Emit(balloonsPS, kPurchaseParticles);
     if (Storage::ABTestingIncremental.Value()) ResetNewIncrementalPosition();
@@ -276,6 +285,7 @@ void UIMgr::OnPassiveIncomeClicked() {
     Storage::PassiveIncomeTotal.SetValue(Storage::PassiveIncomeTotal.Value() + 1);
     RefreshButtons();
 
+    PlayPurchaseSounds();
     VibrationMgr::Vibrate(VibrationType::Success);
     Emit(passivePS, kPurchaseParticles);
     if (playerPassivePS) playerPassivePS->Play();
@@ -283,8 +293,12 @@ void UIMgr::OnPassiveIncomeClicked() {
     if (Storage::ABTestingIncremental.Value()) ResetNewIncrementalPosition();
 }
 
-// The shop dialog is not in the game yet; its button says so.
-void UIMgr::ShopButtonClicked() { Logs::I("Shop button clicked"); }
+void UIMgr::ShopButtonClicked() {
+    ShopDialog* shop = DialogMgr::Create<ShopDialog>();
+    if (shop == nullptr) return;
+    shop->Initialize();
+    shop->RequestShow();
+}
 
 void UIMgr::QuestsButtonClicked() {
     SetActive(questsCompletedMark, false);
@@ -305,7 +319,11 @@ void UIMgr::BalloonColorClicked() {
     if (balloonColorButton) balloonColorButton->SetButtonEnabled(false);
     for (int i = 0; i < kColorRollTicks; ++i)
         engine::Tweens::DelayedCall(static_cast<float>(i) * kColorRollTickGap,
-                                    [] { VibrationMgr::Vibrate(VibrationType::LightImpact); }, false);
+                                    [] {
+                                        AudioManager::Play(FxType::HIGHSCORE_TICK, FxPlayMode::FRAME);
+                                        VibrationMgr::Vibrate(VibrationType::LightImpact);
+                                    },
+                                    false);
     engine::Transform* rotator = balloonColorButtonRotator.Get();
     if (rotator == nullptr) {
         FinishColorRoll();
@@ -320,6 +338,7 @@ void UIMgr::BalloonColorClicked() {
 }
 
 void UIMgr::FinishColorRoll() {
+    AudioManager::Play(FxType::SHOP_WIN, FxPlayMode::FRAME);
     VibrationMgr::Vibrate(VibrationType::HeavyImpact);
     Emit(balloonColorPS, kPurchaseParticles);
     if (balloonColorButton) balloonColorButton->SetButtonEnabled(true);

@@ -13,6 +13,7 @@
 #include "persistence/Storage.h"
 #include "player/PlayerController.h"
 #include "rivals/EnemyController.h"
+#include "services/AudioManager.h"
 #include "services/VibrationMgr.h"
 
 namespace game {
@@ -137,6 +138,7 @@ void DeathZone::OnTriggerEnter(engine::Collider& other) {
     PlayerController* p = PlayerOn(other);
     if (p == nullptr || !GameRunning()) return;
     GMgr::Instance()->OnFail(kFailDelay);
+    StartRoutine(AudioManager::PlayAfterUnscaled(kFailSoundDelay, FxType::FAIL));
     engine::Animator* a = p->Animator.Get();
     if (a == nullptr) return;
     a->SetBool("Falling", true);

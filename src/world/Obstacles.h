@@ -94,6 +94,7 @@ private:
 class DeathZone : public engine::Behaviour<DeathZone> {
 public:
     static constexpr float kFailDelay = 1.0f;
+    static constexpr float kFailSoundDelay = 0.5f; // unscaled seconds
     static constexpr float kFallDepth = 15.0f;
     static constexpr float kFallSeconds = 1.25f;
 

@@ -12,6 +12,7 @@
 #include "player/PumpController.h"
 #include "rivals/EnemyController.h"
 #include "screens/QuestManager.h"
+#include "services/AudioManager.h"
 #include "services/VibrationMgr.h"
 #include "ui/KeyPanel.h"
 #include "ui/UIMgr.h"
@@ -43,6 +44,7 @@ void Helium::OnTriggerEnter(engine::Collider& other) {
     if (PlayerController* p = other.GetObject()->GetComponent<PlayerController>()) {
         if (GMgr* g = GMgr::Instance()) ++g->CollectedHeliumThisRound;
         if (own != nullptr) own->SetEnabled(false);
+        AudioManager::PlayBalloonInflate();
         if (PumpController* pump = PumpController::Instance())
             pump->SetAmount(Gain(pump->Amount(), engine::Random::Range(kGainMin, kGainMax)));
         VibrationMgr::Vibrate(VibrationType::LightImpact);
@@ -90,6 +92,7 @@ void GemHarvester::OnTriggerEnter(engine::Collider& other) {
     if (gem->collider) gem->collider->SetEnabled(false);
     gem->SetAlreadyCollected(true);
     if (GMgr* g = GMgr::Instance()) g->SetCollectedGems(g->CollectedGems() + 1);
+    AudioManager::Play(FxType::COINPICKUP, FxPlayMode::FRAME, 1, 1);
     VibrationMgr::Vibrate(VibrationType::MediumImpact);
     QuestManager::IncrementQuest(QuestManager::QuestType::COLLECT_X_GEMS, 1);
 }

@@ -37,7 +37,8 @@ TEST_F(MainSceneDialogTest, TheFailedDialogDimsTheScreenAndItsRetryRebuildsTheLe
     EXPECT_EQ(mgr->currentDialog.Get(), failed[0]);
     EXPECT_NEAR(mgr->dialogBackground->background->color.a, 0.6f, 1e-3f);
 
-    engine::Object* retry = Find("ContinueButton");
+    Frames(180); // the retry button shows after a few seconds
+    engine::Object* retry = Find("NoThanksButton");
     ASSERT_NE(retry, nullptr);
     ASSERT_TRUE(engine::ui::EventSystem::Current()->ScriptClick(*retry));
     Frames(30);

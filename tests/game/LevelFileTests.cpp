@@ -115,7 +115,7 @@ TEST_F(LevelFileTest, OutOfRangeAndUnknownFieldsAreRefusedNamingTheField) {
         {R"({"track": [[0,0,0],[0,0,50]], "pieces": [{"template": "Block", "distance": 5, "height": 1e9}]})",
          "x.json: field 'pieces[0].height': expected a number from -100 to 1000"},
         {R"({"plyers": 2, "track": [[0,0,0],[0,0,9]]})", "x.json: field 'plyers': expected one of the known fields"},
-        {R"({"track": [[0,0,0],[0,0,50]], "finish": {"distance": 9, "at": 3}})", "x.json: field 'finish.at': expected one of the known fields (distance, type, multipliers)"},
+        {R"({"track": [[0,0,0],[0,0,50]], "finish": {"distance": 9, "at": 3}})", "x.json: field 'finish.at': expected one of the known fields (distance, type, multipliers, cubes)"},
         {R"({"track": [[0,0,0],[0,0,50]], "pieces": [{"template": "Block", "distance": 5, "hieght": 2}]})",
          "x.json: field 'pieces[0].hieght': expected one of the known fields (template, distance, offset, height, clone, value, kind)"},
     };

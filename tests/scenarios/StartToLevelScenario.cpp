@@ -133,7 +133,7 @@ TEST(CommandLine, ValuesOutOfRangeAreClearErrors) {
         {{"--publisher-ready-delay", "-0.5"}, "--publisher-ready-delay: expected a number of seconds"},
         {{"--data-dir", ""}, "--data-dir: an empty folder name"},
         {{"--test-level", "level_99"},
-         "--test-level: no level named 'level_99'; the levels listed in levels/index.json are: level_01, level_02"},
+         "--test-level: no level named 'level_99'; the levels listed in levels/index.json are: cube_run, level_01, level_02"},
         {{"--test-level", "level_02"}, ""},
     };
     const auto dir = ScratchDir("options");

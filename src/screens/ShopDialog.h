@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+#include "ui/BaseDialog.h"
+#include "ui/ButtonBase.h"
+#include "ui/ColorButton.h"
+#include "ui/UICoinsAnimation.h"
+#include "util/DateTime.h"
+
+namespace game {
+
+class ShopPage;
+class ShopSkinButton;
+
+// The shop: pages of looks to swipe between, the character (or the balloon) wearing
+// the worn look on the preview stage, a button that rolls a random locked look of the
+// page for gems, looks a video unlocks, and free gems for a video every 15 minutes.
+class ShopDialog : public engine::Behaviour<ShopDialog, BaseDialog> {
+public:
+    static constexpr const char* kTemplateName = "ShopDialog";
+
+    std::vector<engine::Ref<ShopPage>> shopPages;
+    engine::Ref<engine::ui::Text> title;
+    engine::Ref<engine::ui::HorizontalScrollSnap> pager;
+    engine::Ref<engine::Object> unlockButton;
+    engine::Ref<ButtonBase> unlockButtonBase;
+    engine::Ref<ColorButton> unlockButtonColor;
+    engine::Ref<engine::ui::Text> coinsText;
+    engine::Ref<UICoinsAnimation> uiGemsAnimation;
+    engine::Ref<engine::Transform> uiGemsAnimationTarget;
+    engine::Ref<engine::Object> extraGemsButton;
+    // One tab per page above the grid, lit for the page shown.
+    std::vector<engine::Ref<engine::ui::Image>> pageTabs;
+
+    static constexpr int kExtraGems = 350;
+    static constexpr double kExtraGemsCooldownSeconds = 15.0 * 60.0;
+    static constexpr int kRollTicks = 15;
+    static constexpr float kTickGap = 0.15f;
+    static constexpr float kTickShrink = 0.015f;
+    static constexpr float kRollEnableDelay = 0.3f;
+    static constexpr float kRollGrantDelay = 0.5f;
+    static constexpr int kRepickLimit = 100;
+    static constexpr float kNoTickAfterOpening = 0.5f;
+    static constexpr float kMoneyErrorTime = 0.2f;
+    static constexpr float kTabActiveAlpha = 1.0f;
+    // The local clock the free-gems wait is measured on; tests move it.
+    static inline DateTime (*LocalNow)() = &DateTime::Now;
+
+    // Time of roll tick i from the tap, and of the grant.
+    static float TickTime(int i) { return static_cast<float>(i) * kTickGap - static_cast<float>(i) * kTickShrink; }
+    static float GrantTime() { return TickTime(kRollTicks - 1) + kRollGrantDelay; }
+
+    // Called by the opener between DialogMgr::Create and RequestShow.
+    void Initialize();
+
+    // Handlers bound in the template.
+    void UnlockSkinClicked();
+    void ContinueClicked();
+    void GetExtraGemsClicked();
+    void OnSkinButtonClicked(ShopSkinButton* button);
+    void GoToPage(int page);
+
+    void SelectRollButton(int index);
+    void RefreshCoins();
+    void FadeMoneyError();
+
+    ShopPage* CurrentPage() const;
+    int CurrentPageIndex() const;
+    bool IsRolling() const { return rolling_; }
+    // The price of a roll on a page, by the A/B flag's table.
+    static std::int64_t RollCost(const ShopPage& page);
+
+    // Bookkeeping after a balloon look is unlocked: the count, the next look the
+    // level-completed dialog works towards, and the random colour dropped for the look.
+    static void OnBalloonLookUnlocked(int index);
+
+    void OnDestroy() override;
+
+protected:
+    bool ShowDialogBackground() const override { return false; }
+    void OnShow() override;
+    void InAnimationStarted() override;
+    void InAnimationEnded() override;
+    void OutAnimationEnded() override;
+
+private:
+    void OnScrollPageChanged(int screen);
+    void RefreshBuyButton(int screen);
+    void RefreshButtons();
+    std::int64_t GetCostOnCurrentPage() const;
+    void SelectRollButton(ShopPage* page, int index);
+    void GrantExtraGems();
+    void RestoreHud();
+    engine::Routine LiftAdMarks();
+
+    engine::Ref<ShopPage> currentPage;
+    float dialogInitTime = 0.0f;
+    int TargetStartingPage = 0;
+    bool rolling_ = false;
+    engine::Ref<engine::Object> hiddenHud_;
+};
+
+// A page tab: sends the pager to its page.
+class ShopPageTab : public engine::Behaviour<ShopPageTab> {
+public:
+    int page = 0;
+    void OnClick();
+    bool WantsTicks() const override { return false; }
+};
+
+} // namespace game
