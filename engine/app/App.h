@@ -57,6 +57,9 @@ public:
     // Raised once at the end of every run, however it ends (an error at start-up
     // too), before the world goes away.
     static inline Hook<> OnShutdown;
+    // Raised with true when the window is minimised and false when it comes back, as
+    // a phone pauses an app sent to the background and resumes it.
+    static inline Hook<bool> OnApplicationPause;
 
     // The game's content (levels, configuration, fonts): $HELIUMDASH_CONTENT when set,
     // else <program folder>/../share/heliumdash (installed) or <program folder>/data

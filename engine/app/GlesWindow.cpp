@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/App.h"
 #include "engine/app/ControllerRumble.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -182,6 +183,12 @@ bool GlesWindow::PollEvents() {
             Input::QueueKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) App::OnApplicationPause.Raise(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) App::OnApplicationPause.Raise(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: App::OnApplicationPause.Raise(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: App::OnApplicationPause.Raise(false); break;
         default: break;
         }
     }

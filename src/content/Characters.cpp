@@ -243,9 +243,8 @@ struct Balloon {
     engine::Material* material = nullptr;
 };
 
-// The balloon on its string, with the balloon count floating on it.
-// The balloon looks of the shop for the player, the classic one for a rival; the
-// classic balloon's body takes the fill colour.
+// The balloon on its string, with the balloon count floating on it: the shop's looks
+// for the player, the classic one for a rival; the classic body takes the fill colour.
 Balloon MakeBalloon(World& w, const RacerLook& look, Character& c, const char* materialName, const glm::vec4& color, bool wearsSkins) {
     Balloon b;
     b.material = NewMaterial(w, materialName, color);

@@ -92,6 +92,12 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
     return t;
 }
 
+// The name takes what rank and flag (on the left) and the gems (on the right) leave.
+constexpr float kNameFrom = 340.0f;
+constexpr float kGemsSpace = 250.0f;
+float NameWidth(float rowWidth) { return rowWidth - kNameFrom - kGemsSpace; }
+float NameCentre(float rowWidth) { return -rowWidth / 2 + kNameFrom + NameWidth(rowWidth) / 2; }
+
 // A row's pieces, left to right: rank, flag, name, gems. The player's row takes its
 // name from the input field instead of a label of its own.
 WorldRankingsEntry* MakeRow(Transform* parent, const std::string& name, float width, float y, bool player) {
@@ -112,7 +118,8 @@ WorldRankingsEntry* MakeRow(Transform* parent, const std::string& name, float wi
     Picture(t, "FlagEdge", "White", {0, 0, 0, 0.35f}, {78, 54}, {left + 285, 0});
     entry->flagIcon = Picture(t, "Flag", "White", glm::vec4(1.0f), {72, 48}, {left + 285, 0});
     if (!player) {
-        Text* nick = Label(t, "Nickname", "", 42, textColor, {300, 100}, {left + 500, 0}, TextAnchor::MiddleLeft, FontStyle::Normal);
+        Text* nick = Label(t, "Nickname", "", 42, textColor, {NameWidth(width), 56}, {NameCentre(width), 0}, TextAnchor::MiddleLeft,
+                           FontStyle::Normal);
         nick->richText = false;
         nick->resizeTextForBestFit = true;
         nick->resizeTextMinSize = 24;
@@ -120,7 +127,7 @@ WorldRankingsEntry* MakeRow(Transform* parent, const std::string& name, float wi
         entry->nicknameText = nick;
     }
     Picture(t, "GemIcon", "Gem", kGemColor, {54, 54}, {width / 2 - 60, 0});
-    entry->gemsText = Label(t, "Gems", "", 44, textColor, {190, 100}, {width / 2 - 190, 0}, TextAnchor::MiddleRight);
+    entry->gemsText = Label(t, "Gems", "", 44, textColor, {150, 100}, {width / 2 - 165, 0}, TextAnchor::MiddleRight);
     return entry;
 }
 
@@ -295,17 +302,18 @@ void BuildFailedDialog(Object& root) {
 
 } // namespace
 
-WorldRankingsPanel* BuildWorldRankingsBoard(Transform* parent, glm::vec2 size, glm::vec2 position) {
+WorldRankingsPanel* BuildWorldRankingsBoard(Transform* parent, glm::vec2 size, glm::vec2 position, bool withTitle) {
     RegisterFlagSprites();
     World& w = *parent->GetWorld();
     Object* board = CreateUIObject(w, "WorldRankingsPanel", parent, size, position);
     Transform* b = board->transform();
     Picture(b, "BoardEdge", "RoundedRect", kBoardEdge, size + glm::vec2(14.0f));
     Picture(b, "Board", "RoundedRect", kBoardColor, size);
-    Label(b, "Title", "WORLD RANKING", 64, kTitleColor, {size.x - 60, kHeaderHeight}, {0, size.y / 2 - kHeaderHeight / 2 - 10});
+    const float header = withTitle ? kHeaderHeight : 0.0f;
+    if (withTitle) Label(b, "Title", "WORLD RANKING", 64, kTitleColor, {size.x - 60, header}, {0, size.y / 2 - header / 2 - 10});
 
-    const glm::vec2 viewSize{size.x - 40, size.y - kHeaderHeight - 40};
-    const float viewY = -kHeaderHeight / 2 + 10;
+    const glm::vec2 viewSize{size.x - 40, size.y - header - 40};
+    const float viewY = withTitle ? -header / 2 + 10 : 0.0f;
     Object* view = CreateUIObject(w, "Viewport", b, viewSize, {0, viewY});
     view->AddComponent<RectMask2D>();
     Object* list = CreateUIObject(w, "Entries", view->transform(), viewSize, {0, 0});
@@ -320,13 +328,20 @@ WorldRankingsPanel* BuildWorldRankingsBoard(Transform* parent, glm::vec2 size, g
 
     // The player's row starts at the foot of the board and climbs into its slot.
     WorldRankingsEntry* player = MakeRow(view->transform(), "PlayerEntry", rowWidth, -viewSize.y / 2 + kRowHeight / 2 + 6, true);
-    InputField* field = CreateInputField(player->transform(), "NicknameInput", {340, 100}, {-rowWidth / 2 + 510, 0},
+    InputField* field = CreateInputField(player->transform(), "NicknameInput", {NameWidth(rowWidth) + 10, 100},
+                                         {NameCentre(rowWidth), 0},
                                          "Your name", 42);
     field->characterLimit = kNicknameLimit;
     field->GetComponent<Image>()->color = {1, 1, 1, 0.35f};
     if (Text* t = field->textComponent.Get()) {
         t->color = kDarkText;
         t->fontStyle = FontStyle::Bold;
+        // A long name shrinks to stay on its line inside the field.
+        t->horizontalOverflow = HorizontalWrapMode::Wrap;
+        t->Rect()->SetSizeDelta({NameWidth(rowWidth) - 20, 44});
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = 16;
+        t->resizeTextMaxSize = 42;
     }
     field->onEndEdit.AddListener(panel, &WorldRankingsPanel::OnPlayerNicknameEdited);
     player->nicknameText = field->textComponent.Get();

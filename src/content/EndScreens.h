@@ -16,11 +16,14 @@ namespace game::content {
 // The rankings board, laid out inside parent (a page of the level-completed dialog):
 // a masked column of scrolling rows, the player's own highlighted row with its
 // nickname field, and the bursts that greet it when it lands. size is the board's
-// own rectangle; the board looks best from about 900 x 1000.
-WorldRankingsPanel* BuildWorldRankingsBoard(engine::Transform* parent, glm::vec2 size, glm::vec2 position);
+// own rectangle; the board looks best from about 840 x 820. withTitle: a "WORLD
+// RANKING" header of its own (off when the page already has one).
+WorldRankingsPanel* BuildWorldRankingsBoard(engine::Transform* parent, glm::vec2 size, glm::vec2 position,
+                                            bool withTitle = true);
 
-// The world page's 3D scene, built once per main scene far away from the track and
-// hidden until ProgressionRender::Initialize. Its own virtual camera (inside the
+// The world page's 3D scene, built once per main scene (BuildEndScreensInScene does
+// it: the dialog finds it as ProgressionRender::Instance()) far away from the track
+// and hidden until ProgressionRender::Initialize. Its own virtual camera (inside the
 // wrapper) films it while the wrapper is shown, so the page that shows it should
 // leave a see-through window over the middle of the screen.
 ProgressionRender* BuildProgressionScene(engine::World& w);

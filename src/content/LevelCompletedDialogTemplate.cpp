@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UIBuild.h"
 #include "persistence/Storage.h"
+#include "content/SkinLooks.h"
 #include "screens/LevelCompletedDialog_Full.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonBaseEventTrigger.h"
@@ -47,7 +49,7 @@ constexpr glm::vec4 kX5{0.36f, 0.86f, 0.34f, 1.0f};
 // Band edges of the needle bar, in the needle's own x range (-360..360).
 constexpr float kBarEdges[] = {-360, -280, -185, -90, 90, 185, 280, 360};
 constexpr int kCoinImages = 50;
-constexpr float kRowSpacing = 160.0f;
+constexpr float kRowSpacing = 150.0f;
 
 Object* Group(Transform* parent, const std::string& name, glm::vec2 size = {100, 100}, glm::vec2 at = {0, 0}) {
     return CreateUIObject(*parent->GetWorld(), name, parent, size, at);
@@ -138,32 +140,15 @@ Object* Sparkles(Transform* parent, const std::string& name, float radius) {
     return o;
 }
 
-glm::vec4 Hue(int i, int count) {
-    const float h = static_cast<float>(i) / static_cast<float>(count) * 6.0f;
-    const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 c = h < 1 ? glm::vec3(1, x, 0) : h < 2 ? glm::vec3(x, 1, 0) : h < 3 ? glm::vec3(0, 1, x)
-                : h < 4 ? glm::vec3(0, x, 1) : h < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
-    return {0.35f + 0.65f * c.x, 0.35f + 0.65f * c.y, 0.35f + 0.65f * c.z, 1.0f};
-}
-
-// One model per look, in index order: the preview activates exactly one.
-SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, SkinType type, int count, glm::vec2 at) {
+// One model per look, in index order: the preview activates exactly one. The looks
+// are their shop icons, drawn from the same parts the character wears.
+SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, SkinType type, glm::vec2 at) {
     Object* o = Group(parent, name, {320, 320}, at);
     o->SetActive(false);
-    for (int i = 0; i < count; ++i) {
-        Object* look = Group(o->transform(), "Look" + std::to_string(i), {320, 320});
-        const glm::vec4 c = Hue(i, count);
-        if (type == SkinType::BALLOON) {
-            Img(look->transform(), "String", "White", kWhite, {6, 120}, {0, -190});
-            Img(look->transform(), "Knot", "Triangle", c * 0.8f + glm::vec4(0, 0, 0, 0.2f), {46, 40}, {0, -125});
-            Img(look->transform(), "Balloon", "Circle", c, {230, 270}, {0, 20});
-            Img(look->transform(), "Shine", "Circle", {1, 1, 1, 0.45f}, {50, 80}, {-55, 70});
-        } else {
-            Img(look->transform(), "Dome", "Circle", c, {280, 240}, {0, 20});
-            Img(look->transform(), "Visor", "RoundedRect", {0.12f, 0.15f, 0.3f, 0.9f}, {210, 80}, {0, -10});
-            Img(look->transform(), "Brim", "RoundedRectSmall", c * 0.8f + glm::vec4(0, 0, 0, 0.2f), {300, 40}, {0, -95});
-            Img(look->transform(), "Badge", "Star", kWhite, {70, 70}, {0, 95});
-        }
+    const std::vector<std::string>& icons = Storage::FindSkinSpritesByType(type);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        Image* look = Img(o->transform(), "Look" + std::to_string(i), icons[i], kWhite, {340, 340});
+        look->preserveAspect = true;
     }
     auto* preview = o->AddComponent<SkinPreview_ActiveInactive>();
     preview->skinType = type;
@@ -174,13 +159,13 @@ SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, 
 // ---- Pages --------------------------------------------------------------------------
 
 void BuildHeaders(Dialog* d, Transform* root) {
-    Object* header = Group(root, "Header", {960, 200}, {0, 700});
+    Object* header = Group(root, "Header", {960, 200}, {0, 720});
     Img(header->transform(), "RibbonLip", "RoundedRect", kRibbonEdge, {940, 180}, {0, -10});
     Img(header->transform(), "Ribbon", "RoundedRect", kRibbon, {940, 170});
     Lbl(header->transform(), "Title", "LEVEL COMPLETE!", 92, {900, 160}, {0, 4});
     d->dialogHeader = header;
 
-    Object* progression = Group(root, "ProgressionHeader", {960, 200}, {0, 700});
+    Object* progression = Group(root, "ProgressionHeader", {960, 200}, {0, 720});
     Image* image = Img(progression->transform(), "Ribbon", "RoundedRect", kWorldRibbon, {940, 170});
     d->progressionHeaderImage = image;
     d->progressionHeaderText = Lbl(progression->transform(), "Title", "WORLD PROGRESS", 88, {900, 160}, {0, 4});
@@ -191,8 +176,8 @@ void BuildHeaders(Dialog* d, Transform* root) {
 // A reward line: its icon, the label with the amount, and the reward on the right.
 void RewardRow(Transform* panel, const std::string& name, float y, std::string_view icon, glm::vec4 iconColor, Ref<Text>& label,
                Ref<Text>& reward, Object** rowOut = nullptr) {
-    Object* row = Group(panel, name, {820, 140}, {0, y});
-    Img(row->transform(), "Back", "RoundedRect", kRow, {820, 140});
+    Object* row = Group(panel, name, {820, 130}, {0, y});
+    Img(row->transform(), "Back", "RoundedRect", kRow, {820, 130});
     Img(row->transform(), "IconBack", "Circle", {0.1f, 0.12f, 0.3f, 1.0f}, {104, 104}, {-345, 0});
     Image* i = Img(row->transform(), "Icon", icon, iconColor, {72, 72}, {-345, 0});
     if (icon == "Arrow") i->transform()->SetLocalEulerAngles({0, 0, 90});
@@ -239,23 +224,23 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     Transform* p = page->transform();
 
     // Three stars under the ribbon: stays on the rankings step.
-    Object* stars = Group(p, "Stars", {600, 160}, {0, 545});
+    Object* stars = Group(p, "Stars", {600, 160}, {0, 565});
     Img(stars->transform(), "StarLeft", "Star", kGold, {120, 120}, {-170, -10});
     Img(stars->transform(), "StarMiddle", "Star", kGold, {160, 160}, {0, 10});
     Img(stars->transform(), "StarRight", "Star", kGold, {120, 120}, {170, -10});
 
-    Object* rewards = Group(p, "Rewards", {900, 600}, {0, 160});
-    Card(rewards->transform(), "Card", {900, 600}, {0, 0});
-    Lbl(rewards->transform(), "Caption", "EARNINGS", 50, {800, 70}, {0, 250}, TextAnchor::MiddleCenter, kGold);
+    Object* rewards = Group(p, "Rewards", {900, 560}, {0, 190});
+    Card(rewards->transform(), "Card", {900, 560}, {0, 0});
+    Lbl(rewards->transform(), "Caption", "EARNINGS", 50, {800, 70}, {0, 235}, TextAnchor::MiddleCenter, kGold);
     Object* bonusRow = nullptr;
-    RewardRow(rewards->transform(), "BalloonsLine", 130, "Circle", kBalloonRed, d->balloonsAmount, d->balloonsGemsAmount);
-    RewardRow(rewards->transform(), "HeightLine", 130 - kRowSpacing, "Arrow", kHeightGreen, d->flyAmount, d->flyGemsAmount);
-    RewardRow(rewards->transform(), "CollectedLine", 130 - 2 * kRowSpacing, "Gem", kGem, d->bonusAmount, d->bonusGemsAmount,
+    RewardRow(rewards->transform(), "BalloonsLine", 135, "Circle", kBalloonRed, d->balloonsAmount, d->balloonsGemsAmount);
+    RewardRow(rewards->transform(), "HeightLine", 135 - kRowSpacing, "Arrow", kHeightGreen, d->flyAmount, d->flyGemsAmount);
+    RewardRow(rewards->transform(), "CollectedLine", 135 - 2 * kRowSpacing, "Gem", kGem, d->bonusAmount, d->bonusGemsAmount,
               &bonusRow);
     d->bonusAmountObjects = {Ref<Object>(bonusRow)};
 
     // The tally: each line's gems counted up beside its icon.
-    Object* tally = Group(p, "EarnedTally", {900, 120}, {0, -220});
+    Object* tally = Group(p, "EarnedTally", {900, 120}, {0, -162});
     d->currencyFirstWrapper = tally;
     Img(tally->transform(), "Back", "Circle", {0.08f, 0.10f, 0.25f, 0.85f}, {880, 110});
     struct Slot { const char* name; std::string_view icon; glm::vec4 color; float x; Ref<Text>* text; };
@@ -268,9 +253,9 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
         *s.text = Lbl(tally->transform(), s.name, "0", 58, {160, 100}, {s.x + 30, 0}, TextAnchor::MiddleLeft);
     }
 
-    Object* bar = BuildNeedleBar(d, p, -420);
+    Object* bar = BuildNeedleBar(d, p, -342);
 
-    ButtonBase* video = Button(p, "XMoneyButton", "", kVideo, kVideoEdge, {700, 180}, {0, -655});
+    ButtonBase* video = Button(p, "XMoneyButton", "", kVideo, kVideoEdge, {700, 170}, {0, -565});
     Transform* vt = video->transform();
     VideoMark(vt, {-250, 6});
     Lbl(vt, "Label", "CLAIM", 66, {260, 120}, {-90, 6});
@@ -280,7 +265,7 @@ void BuildEarningsPage(Dialog* d, Transform* root) {
     d->buttonPhase1 = video;
 
     Text* noThanksText = nullptr;
-    ButtonBase* noThanks = TextButton(p, "NoThanksButton", "No, thanks", {0, -815}, &noThanksText);
+    ButtonBase* noThanks = TextButton(p, "NoThanksButton", "No, thanks", {0, -705}, &noThanksText);
     Bind(noThanks, d, &Dialog::NoThanksClicked);
     d->noThanksButton = noThanks;
     d->noThanksButtonText = noThanksText;
@@ -307,7 +292,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhase2 = page;
     Transform* p = page->transform();
-    Card(p, "PageCard", {920, 1300}, {0, -110});
+    Card(p, "PageCard", {920, 1240}, {0, -70});
 
     Object* title = Group(p, "GiftTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "MYSTERY HELMET", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
@@ -315,7 +300,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Object* show = Group(p, "GiftShowcase", {560, 560}, {0, 120});
     Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
-    d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, Storage::SkinHelmet.SkinCount(), {0, 0});
+    d->helmetPreview = Preview(show->transform(), "HelmetPreview", SkinType::PLAYER_HELMET, {0, 0});
     Object* unlockedStamp = Group(show->transform(), "SkinUnlocked", {420, 120}, {0, -250});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
@@ -345,7 +330,7 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Bind(progressNo, d, &Dialog::ContinuePhase2Clicked);
     d->giftProgressNoThanksButton = progressNo->GetObject();
 
-    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -300});
+    Object* unlocked = Group(p, "GiftUnlocked", {900, 300}, {0, -280});
     d->giftUnlockedWrapper = unlocked;
     Lbl(unlocked->transform(), "Text", "A NEW HELMET FOR YOU!", 60, {900, 90}, {0, 60});
     Object* equip = Group(unlocked->transform(), "AutoEquip", {520, 90}, {0, -50});
@@ -359,13 +344,13 @@ void BuildGiftPage(Dialog* d, Transform* root) {
     Bind(hit->GetObject()->GetComponent<ButtonBase>(), d, &Dialog::OnAutoEquipButtonClicked);
     d->autoEquipToggle = toggle;
 
-    ButtonBase* collect = Button(p, "CollectGiftButton", "", kVideo, kVideoEdge, {620, 170}, {0, -560});
+    ButtonBase* collect = Button(p, "CollectGiftButton", "", kVideo, kVideoEdge, {620, 170}, {0, -500});
     VideoMark(collect->transform(), {-190, 6});
     Lbl(collect->transform(), "Label", "CLAIM", 72, {360, 120}, {50, 6});
     Bind(collect, d, &Dialog::CollectGiftAdClicked);
     d->buttonCollectGift = collect;
     Text* collectNoText = nullptr;
-    ButtonBase* collectNo = TextButton(p, "GiftCollectNoThanksButton", "No, thanks", {0, -730}, &collectNoText);
+    ButtonBase* collectNo = TextButton(p, "GiftCollectNoThanksButton", "No, thanks", {0, -640}, &collectNoText);
     Bind(collectNo, d, &Dialog::NoThanksGiftClicked);
     d->giftCollectNoThanksButton = collectNo;
     d->giftCollectNotThanksButtonText = collectNoText;
@@ -378,7 +363,7 @@ void BuildBalloonPage(Dialog* d, Transform* root) {
     RectOf(page)->Stretch();
     d->wrapperPhaseBalloons = page;
     Transform* p = page->transform();
-    Card(p, "PageCard", {920, 1300}, {0, -110});
+    Card(p, "PageCard", {920, 1240}, {0, -70});
 
     Object* title = Group(p, "BalloonTitle", {900, 120}, {0, 470});
     Lbl(title->transform(), "Text", "NEW BALLOON", 76, {900, 120}, {0, 0}, TextAnchor::MiddleCenter, kGold);
@@ -386,7 +371,7 @@ void BuildBalloonPage(Dialog* d, Transform* root) {
     Object* show = Group(p, "BalloonShowcase", {560, 560}, {0, 120});
     Img(show->transform(), "Glow", "Circle", {0.45f, 0.6f, 1.0f, 0.35f}, {560, 560})->type = Image::Type::Simple;
     Img(show->transform(), "Disc", "Circle", {0.2f, 0.25f, 0.55f, 1.0f}, {420, 420})->type = Image::Type::Simple;
-    d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, Storage::SkinBalloon.SkinCount(), {0, 0});
+    d->balloonPreview = Preview(show->transform(), "BalloonPreview", SkinType::BALLOON, {0, 10});
     Object* unlockedStamp = Group(show->transform(), "SkinUnlockedBalloons", {420, 120}, {0, -230});
     Img(unlockedStamp->transform(), "Back", "RoundedRect", kGreen, {420, 110});
     Lbl(unlockedStamp->transform(), "Text", "UNLOCKED!", 62, {400, 110}, {0, 0});
@@ -491,6 +476,7 @@ void BuildLevelCompletedDialog(Object& root) {
 } // namespace
 
 void RegisterLevelCompletedDialogTemplate() {
+    RegisterSkinIcons(); // the previews show the looks' icons
     engine::Assets::Register(std::string("Dialogs/") + LevelCompletedDialog_Full::kTemplateName, BuildLevelCompletedDialog);
 }
 

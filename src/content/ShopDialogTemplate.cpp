@@ -309,8 +309,8 @@ Object* Mesh(engine::World& w, const char* name, Transform* parent, engine::Prim
 // Where the stage stands: beside and behind the start, above the sea, so no
 // gameplay camera sees it and the cut back to the runner crosses nothing.
 constexpr glm::vec3 kStagePosition{-40.0f, 20.0f, -30.0f};
-constexpr glm::vec3 kStageCameraOffset{0.0f, 1.0f, -14.5f};
-constexpr float kStageCameraPitch = 7.3f;
+constexpr glm::vec3 kStageCameraOffset{0.0f, 1.0f, -15.5f};
+constexpr float kStageCameraPitch = 6.6f;
 constexpr float kStageFieldOfView = 40.0f;
 constexpr int kStageCameraPriority = 100;
 

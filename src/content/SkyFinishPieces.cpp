@@ -83,10 +83,11 @@ constexpr float kEntrySide = 2.6f;
 constexpr float kEntryAhead = 4.0f;
 constexpr float kWorldLabelScale = 0.01f;
 
-// The finish cameras: the run-up filmed from behind and beside, the flight from
-// behind and a little below the racer so the billboards stream past above it.
-constexpr glm::vec3 kEntranceFollow{4.5f, 3.2f, -7.0f};
-constexpr glm::vec3 kEntranceLook{0.0f, 1.2f, 3.0f};
+// The finish cameras: the run-up filmed from behind and beside (under the finish
+// arch's banner, which the camera passes), the flight from behind and a little below
+// the racer so the billboards stream past above it.
+constexpr glm::vec3 kEntranceFollow{3.2f, 3.6f, -7.5f};
+constexpr glm::vec3 kEntranceLook{0.0f, 1.5f, 3.0f};
 constexpr glm::vec3 kJumpFollow{0.0f, 1.0f, -11.0f};
 constexpr glm::vec3 kJumpLook{0.0f, 2.5f, 0.0f};
 constexpr float kJumpFieldOfView = 62.0f;
@@ -188,13 +189,14 @@ void BuildEntrance(Object& root) {
     engine::Material* band = Paint(w, "EntranceBand", kGiveFrame);
     engine::Material* cap = Paint(w, "EntranceCap", kGold);
     auto* entrance = root.AddComponent<EntranceCameraTrigger>();
-    for (float x : {-2.6f, 2.6f}) {
+    // Waist-high, so the run-up camera films over them.
+    for (float x : {-2.4f, 2.4f}) {
         const std::string side = x < 0 ? "L" : "R";
-        Part(root, "Pylon" + side, P::Cylinder, post, {x, 1.6f, 0}, {0.5f, 1.6f, 0.5f});
-        Part(root, "PylonBand" + side, P::Cylinder, band, {x, 2.2f, 0}, {0.54f, 0.25f, 0.54f});
-        Part(root, "PylonBand2" + side, P::Cylinder, band, {x, 1.0f, 0}, {0.54f, 0.25f, 0.54f});
-        Part(root, "PylonCap" + side, P::Sphere, cap, {x, 3.35f, 0}, glm::vec3(0.6f));
-        engine::ParticleSystem* ps = Particles(root, ("Fountain" + side).c_str(), {x, 3.5f, 0}, kGold, 6.0f, 0.25f, 60, 0);
+        Part(root, "Pylon" + side, P::Cylinder, post, {x, 0.8f, 0}, {0.45f, 0.8f, 0.45f});
+        Part(root, "PylonBand" + side, P::Cylinder, band, {x, 1.1f, 0}, {0.49f, 0.16f, 0.49f});
+        Part(root, "PylonBand2" + side, P::Cylinder, band, {x, 0.45f, 0}, {0.49f, 0.16f, 0.49f});
+        Part(root, "PylonCap" + side, P::Sphere, cap, {x, 1.7f, 0}, glm::vec3(0.5f));
+        engine::ParticleSystem* ps = Particles(root, ("Fountain" + side).c_str(), {x, 1.9f, 0}, kGold, 5.0f, 0.14f, 40, 0);
         ps->shape = engine::ParticleSystem::Shape::Cone;
         ps->shapeAngle = 20.0f;
         ps->gravityModifier = 0.6f;
@@ -224,7 +226,7 @@ void BuildMultiplier(Object& root) {
     m->mr = slab->GetComponent<engine::MeshRenderer>();
     m->innerModel = inner;
     m->auraPS = Particles(root, "Aura", {0, 1.4f, 0}, {0.7f, 0.9f, 1.0f, 1.0f}, 3.0f, 2.4f, 0, 4);
-    m->text = WorldLabel(root, "Label", "+0", 130, {340, 150}, {0, kBlockHeight + 0.75f, 0});
+    m->text = WorldLabel(root, "Label", "+0", 90, {300, 120}, {0, kBlockHeight + 1.3f, 0});
     m->multiplier = 10;
     Volume(root, {0, kBlockHeight * 0.5f, 0}, {kBlockWidth, kBlockHeight, 1.0f});
 }
@@ -287,8 +289,15 @@ void BuildLaunch(Object& root) {
     // The spring's local z points up: stretching its z scale lifts the coil.
     Object* spring = w.CreateObject("Spring", root.transform());
     spring->transform()->SetLocalEulerAngles({-90, 0, 0});
-    Part(*spring, "Coil", P::Cylinder, Paint(w, "LaunchSpring", kSteel), {0, 0, kCoilLength * 0.5f}, {0.9f, kCoilLength * 0.5f, 0.9f},
+    Part(*spring, "Coil", P::Cylinder, Paint(w, "LaunchSpring", kSteel), {0, 0, kCoilLength * 0.5f}, {0.7f, kCoilLength * 0.5f, 0.7f},
          {90, 0, 0});
+    // The turns of the coil stretch apart with it.
+    engine::Material* turn = Paint(w, "LaunchSpringTurn", kDark);
+    constexpr int kTurns = 9;
+    for (int i = 0; i < kTurns; ++i) {
+        const float z = kCoilLength * (static_cast<float>(i) + 0.5f) / kTurns;
+        Part(*spring, "Turn" + std::to_string(i), P::Cylinder, turn, {0, 0, z}, {1.0f, kCoilLength * 0.18f / kTurns, 1.0f}, {90, 0, 0});
+    }
     Object* platform = w.CreateObject("JumpPlatform", root.transform());
     Part(*platform, "Top", P::Box, Paint(w, "LaunchPad", kPadGreen), {0, 0.0f, 0}, {2.6f, 0.2f, 2.6f});
     Part(*platform, "Stripe", P::Box, Paint(w, "LaunchPadStripe", kPostWhite), {0, 0.105f, 0}, {2.0f, 0.01f, 0.3f});

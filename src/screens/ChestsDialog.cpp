@@ -64,9 +64,15 @@ void ChestsDialog::Initialize() {
         if (prize->id >= 0 && prize->id < static_cast<int>(icons.size())) {
             const std::string& icon = icons[static_cast<std::size_t>(prize->id)];
             const std::vector<std::string> known = engine::ui::Sprites::Names();
-            if (std::find(known.begin(), known.end(), icon) != known.end() && skinImage) skinImage->SetSprite(icon);
+            if (std::find(known.begin(), known.end(), icon) != known.end() && skinImage) {
+                skinImage->SetSprite(icon);
+                skinImage->color = glm::vec4(1.0f); // the look's own colours, untinted
+            }
         }
-        if (skinImage && c->skinImage) c->skinImage->sprite = skinImage->sprite;
+        if (skinImage && c->skinImage) {
+            c->skinImage->sprite = skinImage->sprite;
+            c->skinImage->color = skinImage->color;
+        }
         Show(skinPanel, true);
     } else {
         Show(skinPanel, false);

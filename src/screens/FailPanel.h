@@ -14,8 +14,12 @@ public:
     engine::Ref<engine::ui::Image> bg;
     engine::Ref<engine::ui::CanvasGroup> CanvasGroup;
 
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     void Animate();
+    // Back to see-through, as each level loads.
+    void Clear();
 };
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/Skin.h"
 #include "persistence/SkinPreview_ActiveInactive.h"
+#include "screens/WorldRankingsPanel.h"
 #include "ui/BaseDialog.h"
 #include "ui/ButtonBase.h"
 #include "ui/UICoinsAnimation.h"
@@ -57,7 +58,8 @@ public:
     engine::Ref<engine::ui::Text> currencySecondUpperValue;
     engine::Ref<engine::Object> currencyFirstWrapper;
     engine::Ref<engine::Object> worldRankingsScaleWrapper, worldRankingsContinueButton;
-    // Where the rankings board sits on its page, and where the gems fly until it does.
+    engine::Ref<WorldRankingsPanel> worldRankingsPanel;
+    // Where the rankings board sits on its page, and where the gems fly without one.
     engine::Ref<engine::Object> worldRankingsBoardSlot;
     engine::Ref<engine::Transform> worldRankingsGemsTarget;
     engine::Ref<engine::Object> wrapperPhase1, wrapperPhase2, wrapperPhaseBalloons, wrapperProgression;
@@ -222,8 +224,9 @@ protected:
 private:
     void CalculateXAmountMultiplier();
     engine::Object* Mark(int index) const;
-    // The rankings board and the world scene are separate screens that this dialog
-    // drives; these are the calls it makes to them.
+    // The rankings board and the world scene are screens of their own that this dialog
+    // drives; either may be missing (a template without a board, a scene without the
+    // world), and the dialog then runs on without it.
     void RankingsInitialize(std::int64_t earned);
     void RankingsAnimate();
     void RankingsStop();

@@ -10,6 +10,7 @@
 #include "persistence/Storage.h"
 #include "player/PlayerController.h"
 #include "screens/LevelCompletedDialog_Full.h"
+#include "screens/ProgressionRender.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "ui/ScaleShakeAnimation.h"
@@ -514,18 +515,43 @@ void LevelCompletedDialog_Full::HideDialog() {
 
 // ---- The rankings board and the world scene -----------------------------------------
 
-void LevelCompletedDialog_Full::RankingsInitialize(std::int64_t) {}
-void LevelCompletedDialog_Full::RankingsAnimate() {}
-void LevelCompletedDialog_Full::RankingsStop() {}
+void LevelCompletedDialog_Full::RankingsInitialize(std::int64_t earned) {
+    WorldRankingsPanel* board = worldRankingsPanel.Get();
+    if (board == nullptr) return;
+    board->Initialize(earned);
+    board->GetObject()->SetActive(Storage::ABTestBigCached);
+}
+
+void LevelCompletedDialog_Full::RankingsAnimate() {
+    if (WorldRankingsPanel* board = worldRankingsPanel.Get()) board->Animate();
+}
+
+void LevelCompletedDialog_Full::RankingsStop() {
+    if (WorldRankingsPanel* board = worldRankingsPanel.Get()) board->SetMoveStopped(true);
+}
 
 Transform* LevelCompletedDialog_Full::RankingsGemsTarget() const {
+    if (const WorldRankingsPanel* board = worldRankingsPanel.Get())
+        if (Transform* t = board->gemsAnimationTarget.Get()) return t;
     if (Transform* t = worldRankingsGemsTarget.Get()) return t;
     return currencyMainAnimationTarget.Get();
 }
 
-void LevelCompletedDialog_Full::WorldInitialize() {}
-void LevelCompletedDialog_Full::WorldAddBalloons(int) {}
-void LevelCompletedDialog_Full::WorldAnimateFly() {}
-void LevelCompletedDialog_Full::WorldHide() {}
+void LevelCompletedDialog_Full::WorldInitialize() {
+    if (ProgressionRender* world = ProgressionRender::Instance()) world->Initialize();
+}
+
+void LevelCompletedDialog_Full::WorldAddBalloons(int amount) {
+    if (ProgressionRender* world = ProgressionRender::Instance()) world->AddBalloons(amount);
+}
+
+void LevelCompletedDialog_Full::WorldAnimateFly() {
+    if (ProgressionRender* world = ProgressionRender::Instance()) world->AnimateFly();
+}
+
+void LevelCompletedDialog_Full::WorldHide() {
+    if (ProgressionRender* world = ProgressionRender::Instance())
+        if (engine::Object* w = world->wrapper.Get()) w->SetActive(false);
+}
 
 } // namespace game

@@ -35,7 +35,7 @@ void PlayerShopPreviewPlatform::Start() {
     }
 }
 
-void PlayerShopPreviewPlatform::Update() {
+void PlayerShopPreviewPlatform::LateUpdate() {
     engine::LineRenderer* line = previewBalloonLineRenderer.Get();
     engine::Transform* models = ModelsOf(skinPreviewActiveInactiveBalloon);
     if (line != nullptr && models != nullptr && line->PositionCount() > 1) line->SetPosition(1, models->LocalPosition());

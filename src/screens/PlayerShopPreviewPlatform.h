@@ -30,7 +30,8 @@ public:
     static constexpr float kBobXTime = 1.2f;
 
     void Start() override;
-    void Update() override;
+    // After the tweens have moved the balloon this frame, so the string never lags.
+    void LateUpdate() override;
 
     void EnableHelmet();
     void EnableBalloon();

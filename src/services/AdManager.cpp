@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -70,6 +71,7 @@ void AdManager::Awake() {
     GetWorld()->GetSystem<engine::AdMediationSystem>();
     GetWorld()->GetSystem<engine::MainThreadDispatchSystem>();
     Initialize();
+    engine::App::OnApplicationPause.Add(this, &AdManager::ApplicationPaused);
     if (engine::AdMediationSdk::DefaultSettings().kind == engine::AdSdkSettings::Kind::Simulated)
         AdStandIn::Build(*GetWorld(), transform());
 }
@@ -114,6 +116,7 @@ void AdManager::SubscribeListeners() {
 }
 
 void AdManager::OnDestroy() {
+    engine::App::OnApplicationPause.Remove(this, &AdManager::ApplicationPaused);
     if (IsDuplicate() || sdk_ == nullptr) return;
     // After this no callback of the SDK's thread can still reach this manager.
     sdk_->SetCallbacks({});

@@ -168,6 +168,7 @@ private:
     friend class RewardedVideoListener;
     friend class InterstitialListener;
     bool ShowRewardedVideo(game::RewardedAdType type);
+    void ApplicationPaused(bool paused) { OnApplicationPause(paused); }
     void SubscribeListeners();
 
     std::shared_ptr<engine::AdMediationSdk> sdk_;

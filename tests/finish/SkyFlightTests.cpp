@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "finish/AB52_FlyTrigger.h"
+#include "finish/DisableAB52.h"
 #include "finish/FinishEntryCanvas.h"
 #include "finish/FinishFixture.h"
 #include "persistence/Storage.h"
@@ -202,6 +203,24 @@ TEST_F(SkyFlightTest, ALevelEndedBeforeTheDelayedWinIsNotWon) {
     EXPECT_EQ(CountHook("OnLevelWin"), 0u);
     EXPECT_NE(fly->State(), State::Won);
     EXPECT_FALSE(engine::Log::Contains(kInterstitialAsked));
+}
+
+} // namespace
+
+namespace {
+
+// Parts of a scene that belong to the levels without the sky finish take themselves
+// away while it is on, and stay while it is off.
+TEST_F(SkyFlightTest, PartsMarkedForTheOtherFinishesGoWhileTheSkyFinishIsOn) {
+    for (const bool sky : {true, false}) {
+        SCOPED_TRACE(sky);
+        game::Storage::AB_52_SkyFinish.Set(sky);
+        engine::Object* o = world_->CreateObject("OldFinishDecoration");
+        o->SetActive(false);
+        o->AddComponent<game::DisableAB52>();
+        o->SetActive(true);
+        EXPECT_EQ(o->ActiveSelf(), !sky);
+    }
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using Dialog = LevelCompletedDialog_Full;
 class LevelLoopScenario : public LevelCompletedFixture {
 protected:
     // Wins the standing level and walks its dialog to the next level's start.
-    void WinAndMoveOn(std::int64_t gems, int helium, float flight) {
+    void WinAndMoveOn(std::int64_t gems, int helium, float flight, bool takeVideo = false) {
         GMgr* g = GMgr::Instance();
         g->BeginLevel();
         g->OnWin(0.0f, false);
@@ -29,7 +29,13 @@ protected:
         auto dialogs = world_->FindObjectsOfType<Dialog>(false);
         ASSERT_EQ(dialogs.size(), 1u);
         engine::Ref<Dialog> d(dialogs[0]);
-        Decline(d.Get());
+        if (takeVideo) {
+            Seconds(0.5f);
+            ASSERT_TRUE(Click(d->buttonPhase1.Get()));
+            Seconds(1.5f);
+        } else {
+            Decline(d.Get());
+        }
         Seconds(1.0f);
         ASSERT_TRUE(Click(d->worldRankingsContinueButton.Get()));
         if (std::string(d->PageName()) == "gift") {
@@ -98,6 +104,27 @@ TEST_F(LevelLoopScenario, SixWonLevelsPayTheirLinesAndMoveTheGiftAndWorldBars) {
     EXPECT_EQ(lc["world"]["stored"], world);
     EXPECT_EQ(dump["saved"]["GiftProgress"], 60);
     EXPECT_EQ(dump["saved"]["level_total"], 6);
+}
+
+// On a desktop the video is granted at once: every level pays its earnings times the
+// multiplier the needle stood on, and ten gems fly per step of it.
+TEST_F(LevelLoopScenario, OnADesktopEveryVideoIsTakenAndPaysTheNeedlesMultiplier) {
+    SetPlatform(engine::Platform::LinuxPlayer);
+    const int earned[] = {12, 20, 28};
+    std::int64_t total = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        WinAndMoveOn(i + 2, 10 * (i + 1) + 3, 50.5f * static_cast<float>(i + 1), true);
+        const Dialog::Record& r = Dialog::LastRecord();
+        EXPECT_EQ(r.earned, earned[i]);
+        EXPECT_GE(r.multiplierPaid, 2);
+        EXPECT_LE(r.multiplierPaid, 5);
+        EXPECT_EQ(r.paid, earned[i] * r.multiplierPaid);
+        EXPECT_EQ(r.coinsFlown, 10 * r.multiplierPaid);
+        total += r.paid;
+        EXPECT_EQ(Storage::CurrencyMain(), total);
+        EXPECT_EQ(Storage::PlayerGemsCollectedTotal.Value(), total);
+    }
 }
 
 } // namespace

@@ -469,6 +469,10 @@ TEST_F(LevelCompletedFixture, AKeyIsBankedOnClosingAndTheThirdArmsTheChests) {
         EXPECT_EQ(Storage::Keys(), c.keysAfter);
         Seconds(1.0f);
         UntilLevelReady(300);
+        // The armed chests open over the next level; they are another screen's business.
+        Frames(30);
+        if (game::BaseDialog* chests = game::DialogMgr::Instance()->currentDialog.Get()) chests->Hide(true);
+        Frames(2);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/app/App.h"
 #include "engine/ui/UIBuild.h"
 #include "services/AdStandIn.h"
 #include "services/AdsConfig.h"
@@ -180,6 +181,10 @@ TEST_F(AdManagerTest, TheBannerAndThePauseReachTheNetwork) {
     AdManager::OnApplicationPause(true);
     AdManager::OnApplicationPause(false);
     EXPECT_EQ(sdk->pauses, (std::vector<bool>{true, false}));
+    // The window going to the background and back, as the app layer reports it.
+    engine::App::OnApplicationPause.Raise(true);
+    engine::App::OnApplicationPause.Raise(false);
+    EXPECT_EQ(sdk->pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(AdManagerTest, ThePublisherDecidesWhetherAnInterstitialShows) {

@@ -1,13 +1,16 @@
-# The game itself, headless on a simulated phone, asks for a rewarded video with the
-# developer key once one has loaded; a scripted click closes the stand-in ad after
-# its countdown (the reward arrives) or halfway through (nothing arrives). Run by
-# CTest with EXE, SCRIPTS and WORK set.
+# The game itself, headless on a simulated phone. First a rewarded video asked for
+# with the developer key once one has loaded; a scripted click closes the stand-in ad
+# after its countdown (the reward arrives) or halfway through (nothing arrives). Then
+# the level-completed dialog (the developer key W wins the level with 100 gems
+# collected, 200 earned): its multiplier button shows the video; closed after the end
+# it pays the multiplied earnings, closed early nothing. Run by CTest with EXE,
+# SCRIPTS and WORK set.
 function(play name out)
     set(dir "${WORK}/${name}")
     file(REMOVE_RECURSE "${dir}")
     file(MAKE_DIRECTORY "${dir}")
     execute_process(
-        COMMAND "${EXE}" --headless --platform android --frames 700 --seed 1
+        COMMAND "${EXE}" --headless --platform android --frames 1000 --seed 1
                 --script "${SCRIPTS}/${name}.json" --data-dir "${dir}/data" --dump "${dir}/dump.json"
         RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
     if(NOT rc EQUAL 0)
@@ -17,13 +20,14 @@ function(play name out)
     set(${out} "${dump}" PARENT_SCOPE)
 endfunction()
 
-function(expect dump name key want)
-    string(JSON got ERROR_VARIABLE err GET "${dump}" ads ${key})
+function(expect dump name path want)
+    separate_arguments(keys UNIX_COMMAND "${path}")
+    string(JSON got ERROR_VARIABLE err GET "${dump}" ${keys})
     if(err)
-        message(FATAL_ERROR "${name}: no ads.${key} in the dump (${err})")
+        message(FATAL_ERROR "${name}: no ${path} in the dump (${err})")
     endif()
     if(NOT got STREQUAL want)
-        message(FATAL_ERROR "${name}: ads.${key} is '${got}', expected '${want}'")
+        message(FATAL_ERROR "${name}: ${path} is '${got}', expected '${want}'")
     endif()
 endfunction()
 
@@ -37,15 +41,30 @@ function(logged dump name text want)
 endfunction()
 
 play(video_watched watched)
-expect("${watched}" watched shown 1)
-expect("${watched}" watched rewarded 1)
-expect("${watched}" watched closed 1)
-expect("${watched}" watched granted 1)
+expect("${watched}" watched "ads shown" 1)
+expect("${watched}" watched "ads rewarded" 1)
+expect("${watched}" watched "ads closed" 1)
+expect("${watched}" watched "ads granted" 1)
 logged("${watched}" watched "Developer video: reward granted" TRUE)
 
 play(video_closed_early early)
-expect("${early}" early shown 1)
-expect("${early}" early rewarded 0)
-expect("${early}" early closed 1)
-expect("${early}" early granted 0)
+expect("${early}" early "ads shown" 1)
+expect("${early}" early "ads rewarded" 0)
+expect("${early}" early "ads closed" 1)
+expect("${early}" early "ads granted" 0)
 logged("${early}" early "Developer video: reward granted" FALSE)
+
+play(multiplier_watched paid)
+expect("${paid}" paid "ads shown" 1)
+expect("${paid}" paid "ads granted" 1)
+expect("${paid}" paid "levelCompleted earnings total" 200)
+expect("${paid}" paid "levelCompleted earnings multiplierPaid" 2)
+expect("${paid}" paid "levelCompleted earnings paid" 400)
+expect("${paid}" paid "levelCompleted gems" 400)
+
+play(multiplier_early unpaid)
+expect("${unpaid}" unpaid "ads shown" 1)
+expect("${unpaid}" unpaid "ads closed" 1)
+expect("${unpaid}" unpaid "ads granted" 0)
+expect("${unpaid}" unpaid "levelCompleted earnings paid" 0)
+expect("${unpaid}" unpaid "levelCompleted gems" 0)

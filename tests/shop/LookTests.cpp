@@ -12,6 +12,9 @@
 #include "persistence/Storage.h"
 #include "player/PlayerController.h"
 #include "rivals/EnemyController.h"
+#include "screens/PlayerShopPreviewPlatform.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 
 namespace {
 
@@ -114,6 +117,48 @@ TEST_F(WornLooks, TheShopIconsAreRegisteredUnderTheConfiguredNames) {
             EXPECT_GT(sprite->width, 64) << name;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The stage the shop films: which model it shows, what the main camera films, and
+// the balloon's bob with its string.
+TEST_F(WornLooks, TheStageShowsTheDancerOrTheBobbingBalloonAndHandsTheCameraBack) {
+    Storage::SkinHelmet.SetSelected(4);
+    world_->Scenes().LoadSceneNow("Brelok_MainScene");
+    UntilLevelReady();
+    auto* stage = game::PlayerShopPreviewPlatform::Instance();
+    ASSERT_NE(stage, nullptr);
+    auto* brain = world_->FindObjectsOfType<engine::CameraBrain>(false).at(0);
+    const engine::VirtualCamera* stageCamera = stage->cam->GetComponent<engine::VirtualCamera>();
+    EXPECT_FALSE(stage->CameraShown());
+    EXPECT_NE(brain->ActiveVirtualCamera(), stageCamera) << "the gameplay cameras film the runner";
+
+    stage->EnableBalloon();
+    Frames(45);
+    EXPECT_TRUE(stage->CameraShown());
+    EXPECT_EQ(brain->ActiveVirtualCamera(), stageCamera);
+    EXPECT_TRUE(stage->BalloonShown());
+    EXPECT_FALSE(stage->animator->GetObject()->ActiveInHierarchy());
+    engine::Transform* models = stage->skinPreviewActiveInactiveBalloon->parentOfModelsTransform.Get();
+    EXPECT_GT(models->LocalPosition().y, 0.05f) << "the balloon bobs up";
+    EXPECT_EQ(stage->previewBalloonLineRenderer->GetPosition(1), models->LocalPosition()) << "the string follows";
+
+    stage->EnableHelmet();
+    Frames(2);
+    EXPECT_FALSE(stage->BalloonShown());
+    ASSERT_TRUE(stage->animator->GetObject()->ActiveInHierarchy());
+    EXPECT_TRUE(stage->animator->GetBool("Dance"));
+    EXPECT_FALSE(stage->animator->GetBool("Idle"));
+    engine::Transform* helmets = stage->skinPreviewActiveInactiveHelmet->parentOfModelsTransform.Get();
+    EXPECT_EQ(ShownChildren(helmets), std::vector<int>{4}) << "the dancer wears the worn helmet";
+
+    stage->DisableCamera();
+    Frames(2);
+    EXPECT_FALSE(stage->CameraShown());
+    EXPECT_NE(brain->ActiveVirtualCamera(), stageCamera);
 }
 
 } // namespace

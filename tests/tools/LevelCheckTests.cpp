@@ -56,8 +56,8 @@ protected:
     std::filesystem::path dir_;
 };
 
-// A straight 200 long track with its finish at 180: nothing to complain about.
-constexpr const char* kTrack = R"("track": [[0,0,0],[0,0,200]], "finish": {"distance": 180})";
+// A straight 250 long track with its finish at 180 (the sky finish's run-up after it): nothing to complain about.
+constexpr const char* kTrack = R"("track": [[0,0,0],[0,0,250]], "finish": {"distance": 180})";
 
 std::string Level(const std::string& rest, int players = 1) {
     return "{\"players\": " + std::to_string(players) + ", " + kTrack + (rest.empty() ? "" : ", " + rest) + "}";
@@ -99,9 +99,8 @@ TEST_F(LevelCheckTest, UnplayableLevelsAreReportedWithTheirField) {
          "x.json: field 'pieces[0].template': expected solid parts tagged \"Ground\", but 'TestUntaggedCrate' has the solid "
          "part 'TestUntaggedCrate' without it"},
         {R"({"track": [[0,0,0],[0,0,200]], "finish": {"distance": 198}})", false,
-         "x.json: field 'finish.distance': expected at least 5 of track after the finish for the run-out; the finish is at "
-         "198 of 200"},
-        {R"({"track": [[0,0,0],[0,0,60]], "finish": {"distance": 25}})", false,
+         "x.json: field 'finish.distance': expected a number from 0 to"},
+        {R"({"track": [[0,0,0],[0,0,100]], "finish": {"distance": 25}})", false,
          "x.json: field 'finish.distance': expected a finish at least 20 after the start line (at 10), not at 25"},
         {Level(R"("gaps": [[176, 186]])"), false,
          "x.json: field 'gaps[0]': expected a gap at least 5 clear of the finish at 180, not [176, 186]"},
@@ -132,7 +131,7 @@ TEST_F(LevelCheckTest, UnplayableLevelsAreReportedWithTheirField) {
 // On a track that runs across world x, copies moved along world x run down the
 // track instead of across it: the lanes no longer line up.
 TEST_F(LevelCheckTest, LaneCopiesOnATrackThatTurnsAwayFromTheLanesAreReported) {
-    const auto found = Check(R"({"players": 3, "track": [[0,0,0],[200,0,0]], "finish": {"distance": 180},
+    const auto found = Check(R"({"players": 3, "track": [[0,0,0],[250,0,0]], "finish": {"distance": 180},
                                  "pieces": [{"template": "Helium", "distance": 50, "offset": -3.5, "clone": "RIGHT"}]})");
     ASSERT_FALSE(found.empty());
     EXPECT_NE(found[0].find("field 'pieces[0].clone': expected lane copies that keep one place beside each racer (racers "
@@ -148,7 +147,7 @@ TEST_F(LevelCheckTest, TheFolderIsCheckedAgainstItsIndex) {
     Write("a.json", good);
     Write("b.json", Level("")); // the second level is a key level, and has no pile
     Write("spare.json", good);
-    Write("broken.json", R"({"track": [[0,0,0],[0,0,200]], "piece": []})");
+    Write("broken.json", R"({"track": [[0,0,0],[0,0,250]], "piece": []})");
     engine::World& world = *world_;
     const tools::LevelCheckResult r = tools::CheckLevelFolder(dir_.string(), world);
     std::vector<std::string> texts;

@@ -55,6 +55,16 @@ TEST(RichText, ColourTagsParseAndBrokenTagsStayLiteral) {
 
 using TextTest = UiFixture;
 
+TEST(RichText, LiteralTextShowsTypedTextAsIsOnOneLine) {
+    struct Case {
+        std::string typed, shown;
+    };
+    for (const Case& c : {Case{"<color=red>x</color>", "<color=red>x</color>"}, Case{"a\nb\rc", "a\xE2\x86\xB5" "b\xE2\x86\xB5" "c"},
+                          Case{"t\tab\x7F", "t\xEF\xBF\xBD" "ab\xEF\xBF\xBD"}, Case{"\xC2\x85", "\xEF\xBF\xBD"},
+                          Case{"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"}, Case{"\xC3\xA9\xF0\x9F\x8E\x88", "\xC3\xA9\xF0\x9F\x8E\x88"}})
+        EXPECT_EQ(LiteralText(c.typed), c.shown) << c.typed;
+}
+
 TEST_F(TextTest, TagsAreParsedOnlyWhenRichTextIsOn) {
     Text* t = CreateText(root, "Label", "<color=#FF0000>hi</color>", 40, glm::vec4(1), {400, 100});
     EXPECT_EQ(PlainText(t->Runs()), "hi");

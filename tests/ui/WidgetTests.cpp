@@ -186,6 +186,15 @@ TEST_F(InputFieldTest, TypedTagsAreShownLiterally) {
     EXPECT_EQ(PlainText(field->textComponent->Runs()), "<color=#FF0000>x</color>");
 }
 
+TEST_F(InputFieldTest, TheTextKeepsItsBytesWhileTheLabelStaysOneLineOfPlainText) {
+    field->characterLimit = 4;
+    field->SetText("a\nb\xFF\xC3\xA9z");
+    EXPECT_EQ(field->GetText(), "a\nb\xFF") << "cut after four characters, a stray byte counting as one";
+    EXPECT_EQ(field->textComponent->text, "a\xE2\x86\xB5" "b\xEF\xBF\xBD");
+    field->SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(field->GetText(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9") << "never half a character";
+}
+
 TEST_F(InputFieldTest, PressingElsewhereEndsEditingAndEscapeRestores) {
     field->SetText("Ann");
     Tap(centre);

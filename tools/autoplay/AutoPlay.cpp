@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,7 +45,8 @@ constexpr int kStartTapFrames = 60;
 constexpr float kDialogWaitSeconds = 4.0f;
 constexpr float kDialogSettleSeconds = 0.8f;
 // Past the finish line with nothing ending the level: a level that cannot be won.
-constexpr float kNoFinishSeconds = 5.0f;
+// (The sky finish's run-up, hop, climb and fall take about fifteen seconds.)
+constexpr float kNoFinishSeconds = 40.0f;
 constexpr std::size_t kKeptErrorLines = 20;
 
 Options gOptions;
@@ -52,11 +54,12 @@ std::vector<LevelResult> gResults;
 std::vector<std::string> gErrorLines;
 int gErrorCount = 0;
 bool gGaveUp = false;
+double gBotSeconds = 0;
 
 // Names of end-screen buttons, best answer first: the ones that go on without a
 // video, then the ones that close.
-constexpr const char* kDeclineNames[] = {"NoThanks", "Decline", "Retry", "Claim", "Continue", "Next", "Close"};
-constexpr const char* kVideoNames[] = {"Video", "RV", "Ad", "Skip", "Multiply", "Double"};
+constexpr const char* kDeclineNames[] = {"NoThanks", "Decline", "Retry", "Claim", "Continue", "Next", "Close", "Chest"};
+constexpr const char* kVideoNames[] = {"Video", "RV", "Ad", "Skip", "Multiply", "Double", "XMoney", "BuyMore"};
 
 bool NameHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
@@ -137,11 +140,21 @@ private:
         return ui == nullptr || !ui->beforeBattleUI || ui->beforeBattleUI->ActiveInHierarchy();
     }
 
-    void OnFrame(int /*frame*/) {
+    void OnFrame(int frame) {
+        const auto started = std::chrono::steady_clock::now();
+        Step(frame);
+        gBotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+
+    void Step(int /*frame*/) {
         WatchLog();
         const float now = static_cast<float>(engine::Time::UnscaledTimeExact());
         switch (state_) {
         case State::WaitLevel:
+            if (AnswerDialog(now)) {
+                settle_ = 0;
+                break;
+            }
             settle_ = LevelReady() ? settle_ + 1 : 0;
             if (settle_ >= kSettleFrames) StartTry();
             break;
@@ -198,8 +211,21 @@ private:
             EndTry(now);
             return;
         }
-        flight_ = std::max(flight_, p->HeightOverTrack());
         const float distance = p->splineController ? p->splineController->absolutePosition : 0.0f;
+        // The flight that counts is the one the level asks for, up to its finish; the
+        // finish's own flight shows in its own score.
+        if (distance < finishAt_) flight_ = std::max(flight_, p->HeightOverTrack());
+        if (distance >= finishAt_) {
+            // The finish plays itself out: its run-up holds the racer down and the
+            // fly button is run into, not touched.
+            Release();
+            if (pastFinishSince_ < 0) pastFinishSince_ = now;
+            if (now - pastFinishSince_ > kNoFinishSeconds) {
+                outcome_ = Outcome::NoFinish;
+                EndTry(now);
+            }
+            return;
+        }
         if (p->FlyTutorialActive) {
             // The character waits for the first touch: give it one.
             if (holding_) Release();
@@ -226,12 +252,6 @@ private:
         if (hold) Press();
         else Release();
 
-        if (distance >= finishAt_ && pastFinishSince_ < 0) pastFinishSince_ = now;
-        if (pastFinishSince_ >= 0 && now - pastFinishSince_ > kNoFinishSeconds) {
-            outcome_ = Outcome::NoFinish;
-            EndTry(now);
-            return;
-        }
         if (static_cast<int>(now * 2) != lastProgress_) {
             lastProgress_ = static_cast<int>(now * 2);
             const float length = p->splineController && p->splineController->spline ? finishAt_ : 1.0f;
@@ -250,7 +270,8 @@ private:
         r.tries = tries_;
         r.seconds = gm != nullptr ? gm->GameRunningTime : 0.0f;
         r.gems = gm != nullptr ? gm->CollectedGems() : 0;
-        r.flight = flight_;
+        // The sky finish's flight when the level had one, else the highest hop.
+        r.flight = gm != nullptr && gm->FlyDistanceThisRound > 0 ? gm->FlyDistanceThisRound : flight_;
         r.hopelessFrames = pilot_.HopelessFrames();
         last_ = r;
         endedAt_ = now;
@@ -270,13 +291,13 @@ private:
                         r.flight);
             std::fflush(stdout);
         }
+        // A level the bot keeps losing, or one that nothing ends, ends the run.
         if (!r.won) {
             gGaveUp = true;
             Stop();
             return;
         }
-        const int won = static_cast<int>(std::count_if(gResults.begin(), gResults.end(), [](const LevelResult& x) { return x.won; }));
-        if (gOptions.levels > 0 && won >= gOptions.levels) Stop();
+        if (gOptions.levels > 0 && static_cast<int>(gResults.size()) >= gOptions.levels) Stop();
     }
 
     void Stop() {
@@ -286,17 +307,28 @@ private:
 
     // The end screen's own buttons answer it, as a player's tap would; until one
     // shows, or when none does, the bot does what that button does.
-    void AnswerEnd(float now) {
-        if (state_ == State::Done) return;
+    // Any screen standing over the game (an end screen, the chest round that a
+    // third key arms) is answered through its own buttons. True while one stands.
+    bool AnswerDialog(float now) {
         game::DialogMgr* dm = game::DialogMgr::Instance();
         game::BaseDialog* dialog = dm != nullptr ? dm->currentDialog.Get() : nullptr;
-        if (dialog != nullptr && dialog->IsActive()) {
+        if (dialog == nullptr || !dialog->IsActive()) {
+            standingSince_ = -1;
+            return false;
+        }
+        if (standingSince_ < 0) standingSince_ = now;
+        // Let it finish coming in, then tap; tap again should a tap go unheard.
+        if (now - standingSince_ > kDialogSettleSeconds && now - clickedAt_ > kDialogSettleSeconds) {
+            clickedAt_ = now;
+            ClickAnswer(*dialog);
+        }
+        return true;
+    }
+
+    void AnswerEnd(float now) {
+        if (state_ == State::Done) return;
+        if (AnswerDialog(now)) {
             if (dialogSeenAt_ < 0) dialogSeenAt_ = now;
-            // Let it finish coming in, then tap; tap again should a tap go unheard.
-            if (now - dialogSeenAt_ > kDialogSettleSeconds && now - clickedAt_ > kDialogSettleSeconds) {
-                clickedAt_ = now;
-                ClickAnswer(*dialog);
-            }
             return;
         }
         if (dialogSeenAt_ >= 0) {
@@ -307,39 +339,43 @@ private:
         game::LevelMgr* lm = game::LevelMgr::Instance();
         if (lm == nullptr) return;
         if (last_.won) lm->LoadNextLevel();
-        else if (last_.result == "no finish") {
-            // Nothing can win this level: play the next one so the run goes on.
-            game::Storage::LevelTotal.Increase(1);
-            lm->LoadNextLevel();
-        } else {
-            lm->StartRoutine(lm->LoadLevelCr(false));
-        }
+        else lm->StartRoutine(lm->LoadLevelCr(false));
         state_ = State::WaitLevel;
     }
 
+    // Taps the best answer on the screen; should the same screen still stand at the
+    // next tap, the next answer in line is tried, so a button that does nothing
+    // (a chest without a key, say) never holds the run up.
     bool ClickAnswer(game::BaseDialog& dialog) {
         engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
         if (events == nullptr) return false;
-        std::vector<game::ButtonBase*> buttons = dialog.GetObject()->GetComponentsInChildren<game::ButtonBase>();
-        auto pick = [&](const char* name) -> game::ButtonBase* {
+        const std::vector<game::ButtonBase*> buttons = dialog.GetObject()->GetComponentsInChildren<game::ButtonBase>();
+        std::vector<game::ButtonBase*> answers;
+        auto take = [&](const char* part, bool wantVideo) {
             for (game::ButtonBase* b : buttons) {
                 const std::string& n = b->GetObject()->name;
-                if (!NameHas(n, name) || !b->GetObject()->ActiveInHierarchy()) continue;
+                if (!NameHas(n, part) || !b->GetObject()->ActiveInHierarchy()) continue;
                 bool video = false;
                 for (const char* v : kVideoNames) video = video || NameHas(n, v);
-                if (video != gOptions.videos && !(gOptions.videos && !video)) continue;
-                return b;
+                if (video != wantVideo) continue;
+                if (std::find(answers.begin(), answers.end(), b) == answers.end()) answers.push_back(b);
             }
-            return nullptr;
         };
-        game::ButtonBase* chosen = nullptr;
         if (gOptions.videos)
-            for (const char* v : kVideoNames)
-                if (chosen == nullptr) chosen = pick(v);
-        for (const char* name : kDeclineNames)
-            if (chosen == nullptr) chosen = pick(name);
-        if (chosen == nullptr) return false;
-        return events->ScriptClick(*chosen->GetObject());
+            for (const char* v : kVideoNames) take(v, true);
+        for (const char* name : kDeclineNames) take(name, false);
+        if (answers.empty()) return false;
+        // A new screen, or a new page of it, starts again with its best answer.
+        if (&dialog != lastDialog_ || answers.front() != lastFirst_ || answers.size() != lastCount_) {
+            lastDialog_ = &dialog;
+            lastFirst_ = answers.front();
+            lastCount_ = answers.size();
+            attempt_ = 0;
+        }
+        game::ButtonBase* chosen = answers[static_cast<std::size_t>(attempt_++) % answers.size()];
+        const bool ok = events->ScriptClick(*chosen->GetObject());
+        if (trace_) std::fprintf(stderr, "autoplay-trace: tap %s on %s: %s\n", chosen->GetObject()->name.c_str(), dialog.GetObject()->name.c_str(), ok ? "taken" : "refused");
+        return ok;
     }
 
     void Progress(float done, float seconds, bool newTry) {
@@ -392,6 +428,11 @@ private:
     float endedAt_ = 0;
     float dialogSeenAt_ = -1;
     float clickedAt_ = -1;
+    float standingSince_ = -1;
+    const game::BaseDialog* lastDialog_ = nullptr;
+    const game::ButtonBase* lastFirst_ = nullptr;
+    std::size_t lastCount_ = 0;
+    int attempt_ = 0;
     float flight_ = 0;
     std::size_t logSeen_ = 0;
 };
@@ -404,6 +445,7 @@ Options& CommandLine() { return gOptions; }
 const std::vector<LevelResult>& Results() { return gResults; }
 const std::vector<std::string>& ErrorLines() { return gErrorLines; }
 int ErrorCount() { return gErrorCount; }
+double BotSeconds() { return gBotSeconds; }
 
 engine::App::Game WithAutoPlay(engine::App::Game game) {
     auto addGame = game.addOptions;
@@ -431,6 +473,7 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
         gErrorLines.clear();
         gErrorCount = 0;
         gGaveUp = false;
+        gBotSeconds = 0;
         gBot.reset();
         if (startGame && !startGame(world, options)) return false;
         if (gOptions.enabled) gBot = std::make_unique<Bot>();

@@ -26,7 +26,7 @@ struct LevelResult {
     int tries = 0;
     float seconds = 0;   // of the last try, from the start tap to its end
     std::int64_t gems = 0;
-    float flight = 0;    // the highest the racer flew over the track
+    float flight = 0;    // the sky finish's flight, or without one the highest the racer flew
     int hopelessFrames = 0;
 };
 
@@ -35,6 +35,10 @@ const std::vector<LevelResult>& Results();
 // The log's error lines of this run (the first few of them) and how many there were.
 const std::vector<std::string>& ErrorLines();
 int ErrorCount();
+
+// Wall-clock seconds the bot spent thinking this run (sensing and planning), for
+// the benchmark's account of where the time goes.
+double BotSeconds();
 
 // The game's description with the bot's options added; with --autoplay the bot
 // starts with the game and plays through the same touch and click input a person

@@ -148,7 +148,11 @@ void Pilot::SenseSample(std::int64_t index, Sample& out) const {
     out = Sample{};
     if (spline_ == nullptr) return;
     const float s = static_cast<float>(index) * kSampleStep;
-    if (s < 0 || s > spline_->Length()) return;
+    // Before the start and past the end the racer stands still on the track's ends.
+    if (s < 0 || s > spline_->Length()) {
+        out.floor = 0;
+        return;
+    }
     const glm::vec3 at = spline_->PositionAtDistance(s);
     const glm::vec3 probe = at + RightOf(spline_->TangentAtDistance(s)) * lane_;
     std::array<engine::RaycastHit, 16> hits{};
@@ -222,13 +226,29 @@ bool Pilot::Deadly(float distance, float y, float t) {
 
 bool Pilot::SafeToStop(const Sim& sim, float t) {
     for (float d = kSampleStep; d <= kSafeStopLook; d += 2 * kSampleStep) {
-        const float f = FloorAt(sim.s + d, t + d / 9.0f);
+        const float at = sim.s + d;
+        const float when = t + d / 9.0f;
+        const float f = FloorAt(at, when);
         const bool gap = f <= kNoFloor * 0.5f;
-        if (!gap && f <= sim.y + kWallProbeUp - kWallMargin) continue; // nothing to climb
-        const float need = gap ? sim.y + 0.3f : f + kWallMargin;
+        float need = -kNoHazard;
+        if (gap) need = sim.y + 0.3f;
+        else if (f > sim.y + kWallProbeUp - kWallMargin) need = f + kWallMargin;
+        // Something deadly in the way of a racer that stays down: it must go over.
+        if (Deadly(at, sim.y, when)) need = std::max(need, HazardTop(at) + kHazardMargin + kWallMargin);
         if (need - sim.y > std::max(0.0f, d - kTakeOffRun) * kClimbPerUnit) return false;
     }
     return true;
+}
+
+float Pilot::HazardTop(float distance) {
+    float top = -kNoHazard;
+    for (float d = distance - kBodyRadius - kHazardMargin; d <= distance + kBodyRadius + kHazardMargin; d += kSampleStep) {
+        const Sample& s = SampleAt(d);
+        if (s.hazardHi > top) top = s.hazardHi;
+    }
+    for (const Mover& m : movers_)
+        if (m.deadly && distance >= m.from - kHazardMargin && distance <= m.to + kHazardMargin) top = std::max(top, m.hi);
+    return top;
 }
 
 bool Pilot::Survives(const RacerState& r, const FlightModel& model, float dt, int wait, int hold) {

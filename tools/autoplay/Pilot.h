@@ -96,6 +96,8 @@ private:
     // survives until the racer stands where it can still take off for what follows.
     bool Survives(const RacerState& racer, const FlightModel& model, float dt, int wait, int hold);
     bool SafeToStop(const Sim& sim, float t);
+    // The top of whatever deadly thing stands around this distance.
+    float HazardTop(float distance);
 
     const engine::Spline* spline_ = nullptr;
     float lane_ = 0;

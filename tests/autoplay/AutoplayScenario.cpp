@@ -1,0 +1,124 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "autoplay/AutoPlay.h"
+#include "engine/app/App.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "startup/Boot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("hd_autoplay_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    return dir;
+}
+
+struct PlayedRun {
+    int code = -1;
+    std::vector<autoplay::LevelResult> results;
+    std::vector<std::string> errors;
+    int errorCount = 0;
+    nlohmann::json dump;
+    std::string err;
+};
+
+// heliumdash --headless --seed 1 --autoplay ... on a scratch save, as a person runs it.
+PlayedRun Play(const std::string& name, std::vector<std::string> extra, const std::string& content = HD_SOURCE_DATA_DIR) {
+    const fs::path dir = Scratch(name);
+    std::vector<std::string> args{"heliumdash", "--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
+                                  "--dump", (dir / "dump.json").string(), "--autoplay"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const std::string before = engine::Application::contentDir();
+    engine::Application::contentDir() = content;
+    autoplay::CommandLine().quiet = true;
+    PlayedRun r;
+    ::testing::internal::CaptureStderr();
+    r.code = autoplay::ExitCode(
+        engine::App::Main(static_cast<int>(argv.size()), argv.data(), autoplay::WithAutoPlay(game::MakeGame())));
+    r.err = ::testing::internal::GetCapturedStderr();
+    engine::Application::contentDir() = before;
+    engine::Prefs::Reset();
+    r.results = autoplay::Results();
+    r.errors = autoplay::ErrorLines();
+    r.errorCount = autoplay::ErrorCount();
+    if (std::ifstream in(dir / "dump.json"); in.good()) r.dump = nlohmann::json::parse(in, nullptr, false);
+    fs::remove_all(dir);
+    return r;
+}
+
+std::vector<std::string> ShippedLevels() {
+    std::ifstream in(std::string(HD_SOURCE_DATA_DIR) + "/levels/index.json");
+    const nlohmann::json index = nlohmann::json::parse(in);
+    std::vector<std::string> names = index["levels"].get<std::vector<std::string>>();
+    for (const auto& n : index["looped"]) names.push_back(n.get<std::string>());
+    return names;
+}
+
+// Thirty levels from a fresh save, headless and seeded: one run, as it is minutes
+// of play. Its first twelve are the whole set in order, each one's tries counted.
+TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndThirtyInARowKeepTheLoopGoing) {
+    const PlayedRun run = Play("thirty", {"--levels", "30", "--autoplay-tries", "3"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.results.size(), 30u) << run.err;
+
+    const std::vector<std::string> names = ShippedLevels();
+    for (std::size_t i = 0; i < run.results.size(); ++i) {
+        const autoplay::LevelResult& r = run.results[i];
+        SCOPED_TRACE("level " + std::to_string(r.number) + " " + r.templateName);
+        EXPECT_EQ(r.number, static_cast<std::int64_t>(i) + 1);
+        EXPECT_TRUE(r.won) << r.result;
+        EXPECT_LE(r.tries, 3);
+        EXPECT_GT(r.flight, 0.0f);
+        if (i >= names.size()) continue;
+        // The first time round: every level of the set, in the order of the index,
+        // taking thirty to sixty seconds of racing (the finish's flight on top).
+        EXPECT_EQ(r.templateName, names[i]);
+        EXPECT_GE(r.seconds, 30.0f);
+        EXPECT_LE(r.seconds, 70.0f);
+    }
+    // The looped list wraps: the thirteenth level is the first looped one again.
+    EXPECT_EQ(run.results[names.size()].templateName, names[2]);
+    EXPECT_EQ(run.errorCount, 0) << (run.errors.empty() ? "" : run.errors.front());
+    ASSERT_TRUE(run.dump.is_object());
+    const auto& saved = run.dump["saved"];
+    EXPECT_EQ(saved["level_total"], 30);
+    // Keys were won on the key levels: every third one armed a chest round, and the
+    // ones since are banked.
+    ASSERT_TRUE(run.dump.contains("chests")) << run.dump.dump(1).substr(0, 2000);
+    EXPECT_FALSE(run.dump["chests"]["results"].empty()) << run.dump["chests"].dump();
+}
+
+// A level file with a fault never reaches the bot: the game refuses to start and
+// says which file and field, as it does for a player.
+TEST(AutoplayFaultyLevel, IsRejectedWithItsMessage) {
+    const fs::path dir = Scratch("faulty");
+    const fs::path content = dir / "content";
+    fs::create_directories(dir);
+    fs::copy(HD_SOURCE_DATA_DIR, content, fs::copy_options::recursive);
+    std::ifstream in(content / "levels" / "level_03.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    in.close();
+    level["pieces"][0]["hieght"] = 2;
+    std::ofstream(content / "levels" / "level_03.json") << level.dump(1);
+    const PlayedRun r = Play("faulty_run", {"--levels", "1"}, content.string());
+    fs::remove_all(dir);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.err.find("level_03.json: field 'pieces[0].hieght': expected one of the known fields"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.results.empty());
+}
+
+} // namespace

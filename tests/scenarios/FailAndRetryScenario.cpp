@@ -1,0 +1,79 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/App.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "startup/Boot.h"
+
+namespace {
+
+class ContentEnvironment : public ::testing::Environment {
+    void SetUp() override { engine::Application::contentDir() = HD_SOURCE_DATA_DIR; }
+};
+const auto* const kContent = ::testing::AddGlobalTestEnvironment(new ContentEnvironment);
+
+struct FailCase {
+    const char* name;
+    const char* script;     // under scripts/
+    int levelTotal;         // saved after the dialog's button
+    const char* nextLevel;  // the level built after it
+    int completedNotices;   // "level completed" lines the publisher recorded
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class FailScenario : public ::testing::TestWithParam<FailCase> {};
+
+// Level 1 is started by a tap and failed with the fail panel's M key; the failed
+// dialog's button then either rebuilds level 1 or, for a video the desktop grants
+// at once, skips to level 2 as if it had been won.
+TEST_P(FailScenario, TheFailedDialogLeadsBackIntoALevel) {
+    const FailCase& c = GetParam();
+    const auto dir = std::filesystem::temp_directory_path() / ("hd_fail_" + std::string(c.name) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::AppOptions o;
+    o.headless = true;
+    o.frames = 720;
+    o.seed = 3;
+    o.seedGiven = true;
+    o.platform = "desktop";
+    o.dataDir = (dir / "data").string();
+    o.dumpFile = (dir / "dump.json").string();
+    o.scriptFile = std::string(HD_SCENARIO_DIR) + "/scripts/" + c.script;
+    ASSERT_EQ(engine::App::Run(o, game::MakeGame()), 0);
+    engine::Prefs::Reset();
+
+    std::ifstream in(o.dumpFile);
+    ASSERT_TRUE(in.good());
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    const nlohmann::json& hooks = dump["gameManager"]["hooks"];
+    const auto fail = std::find(hooks.begin(), hooks.end(), "OnLevelFail");
+    ASSERT_NE(fail, hooks.end()) << hooks;
+    EXPECT_NE(std::find(fail, hooks.end(), "OnLevelLoaded"), hooks.end()) << "a level is built after the failure: " << hooks;
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "OnLevelWin"), 0) << "a skip is no win";
+    EXPECT_EQ(dump["saved"].value("level_total", 0), c.levelTotal);
+    EXPECT_EQ(dump["level"]["template"], c.nextLevel);
+    EXPECT_EQ(dump["worldProgress"]["strip"]["label"], "Level " + std::to_string(c.levelTotal + 1));
+    EXPECT_TRUE(dump["dialogs"].is_object());
+
+    int completed = 0;
+    std::ifstream analytics(dir / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);)
+        if (nlohmann::json::parse(line).value("event", "") == "level_completed") ++completed;
+    EXPECT_EQ(completed, c.completedNotices);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailScenario,
+                         ::testing::Values(FailCase{"retry", "fail_and_retry.json", 0, "level_01", 0},
+                                           FailCase{"skip", "fail_and_skip.json", 1, "level_02", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
