@@ -130,14 +130,16 @@ Object* BuildFan(Object& root) {
     World& w = *root.GetWorld();
     Object* fan = w.CreateObject("Fan", root.transform());
     fan->transform()->SetLocalPosition({0.0f, 0.0f, L::kFanAt});
-    Part(*fan, "Base", P::Cylinder, Paint(w, "CubeFanBase", kFanBaseColor), {0.0f, 0.1f, 0.0f},
-         {kFanRadius * 2.2f, 0.2f, kFanRadius * 2.2f});
-    Part(*fan, "Ring", P::Cylinder, Paint(w, "CubeFanRing", kFanRingColor), {0.0f, 0.16f, 0.0f},
-         {kFanRadius * 2.05f, 0.14f, kFanRadius * 2.05f});
-    Part(*fan, "Well", P::Cylinder, Paint(w, "CubeFanWell", kFanBaseColor), {0.0f, 0.2f, 0.0f},
-         {kFanRadius * 1.9f, 0.1f, kFanRadius * 1.9f});
+    // A cylinder is two high: each layer's top (0.15, 0.22, 0.29) stands clear of the one
+    // below, so the rings stay crisp from afar, and the pitched blades turn above them all.
+    Part(*fan, "Base", P::Cylinder, Paint(w, "CubeFanBase", kFanBaseColor), {0.0f, 0.075f, 0.0f},
+         {kFanRadius * 2.2f, 0.075f, kFanRadius * 2.2f});
+    Part(*fan, "Ring", P::Cylinder, Paint(w, "CubeFanRing", kFanRingColor), {0.0f, 0.12f, 0.0f},
+         {kFanRadius * 2.05f, 0.1f, kFanRadius * 2.05f});
+    Part(*fan, "Well", P::Cylinder, Paint(w, "CubeFanWell", kFanBaseColor), {0.0f, 0.15f, 0.0f},
+         {kFanRadius * 1.9f, 0.14f, kFanRadius * 1.9f});
     Object* rotor = w.CreateObject("Rotor", fan->transform());
-    rotor->transform()->SetLocalPosition({0.0f, 0.32f, 0.0f});
+    rotor->transform()->SetLocalPosition({0.0f, 0.45f, 0.0f});
     engine::Material* blade = Paint(w, "CubeFanBlade", kBladeColor);
     for (int i = 0; i < kFanBlades; ++i) {
         const float angle = 360.0f / kFanBlades * static_cast<float>(i);

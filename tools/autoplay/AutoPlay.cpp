@@ -452,7 +452,11 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
     game.addOptions = [addGame](CLI::App& app) {
         if (addGame) addGame(app);
         Options& o = gOptions;
+        // The command line sets everything but quiet, which only a caller in the
+        // same process (a test, the benchmark) asks for.
+        const bool quiet = o.quiet;
         o = Options{};
+        o.quiet = quiet;
         CLI::Option* on = app.add_flag("--autoplay", o.enabled,
                                        "Let the built-in bot play: it sees the track ahead and its balloon, and touches "
                                        "the screen as a player does; it retries lost levels and declines videos");
