@@ -299,14 +299,22 @@ TEST_F(SqliteStore, ASetAsideCutShortByACrashIsCompletedAtTheNextOpen) {
 // mode does, until it is killed.
 struct LockHolder {
     pid_t pid = -1;
+    // takeNow false: the child is forked now but takes the lock only at Take(). Fork
+    // before a store exists: a child forked while the store's worker thread holds one
+    // of SQLite's mutexes would wait on it for ever.
     explicit LockHolder(const std::string& path,
                         const char* sql = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                          "INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);") {
+                                          "INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);",
+                        bool takeNow = true) {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        int go[2];
+        if (pipe(fds) != 0 || pipe(go) != 0) return;
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
+            close(go[1]);
+            char start = 0;
+            if (read(go[0], &start, 1) != 1) _exit(3);
             sqlite3* db = nullptr;
             sqlite3_open(path.c_str(), &db);
             const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -316,9 +324,20 @@ struct LockHolder {
             _exit(0);
         }
         close(fds[1]);
+        close(go[0]);
+        done_ = fds[0];
+        go_ = go[1];
+        if (takeNow) Take();
+    }
+    void Take() {
+        if (go_ < 0) return;
+        const char start = 1;
         char ok = 0;
-        if (read(fds[0], &ok, 1) != 1 || ok != 1) ADD_FAILURE() << "the child could not take the lock";
-        close(fds[0]);
+        if (write(go_, &start, 1) != 1 || read(done_, &ok, 1) != 1 || ok != 1)
+            ADD_FAILURE() << "the child could not take the lock";
+        close(go_);
+        close(done_);
+        go_ = done_ = -1;
     }
     ~LockHolder() { Release(); }
     void Release() {
@@ -326,7 +345,14 @@ struct LockHolder {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
+        if (go_ >= 0) close(go_);
+        if (done_ >= 0) close(done_);
+        go_ = done_ = -1;
     }
+
+private:
+    int go_ = -1;
+    int done_ = -1;
 };
 
 // Another program (not a copy of the game, which is refused) holding the write lock
@@ -334,9 +360,11 @@ struct LockHolder {
 // each), and reach the file once the lock is gone.
 TEST_F(SqliteStore, WritesBlockedByAnotherProgramFailSoftlyAndRecover) {
     const std::string path = dir_.File("prefs.sqlite3");
+    // Forked before the store starts its worker thread (see LockHolder).
+    LockHolder holder(path, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);", false);
     auto store = engine::SqlitePreferenceStore::Open(path);
     store->SetInt("a", 1);
-    LockHolder holder(path, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('held', 1, 1);");
+    holder.Take();
     engine::Log::ClearCaptured();
     store->SetInt("a", 2);
     store->SetInt("a", 3);
