@@ -244,9 +244,9 @@ TEST_F(LevelBuildTest, AnyLevelCountBuildsALevel) {
     } cases[] = {
         {-5, {}, {}, "level_01", 0, false},
         {INT_MIN, {}, {}, "level_01", 0, false},
-        {INT_MAX, {}, {}, "level_11", 0, false},
-        {999999, {}, {}, "level_10", 1, true},
-        {0, INT_MAX, {}, "level_11", 0, false},
+        {INT_MAX, {}, {}, "cube_run", 0, false},
+        {999999, {}, {}, "level_12", 1, true},
+        {0, INT_MAX, {}, "cube_run", 0, false},
         {0, -5, {}, "level_01", 0, false},
         {INT_MAX, {}, INT_MAX, "level_02", 0, false},
         {INT_MAX, {}, INT_MIN, "level_01", 0, false},
