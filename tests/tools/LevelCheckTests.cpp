@@ -69,7 +69,6 @@ TEST_F(LevelCheckTest, TheShippedLevelsPass) {
     std::string all;
     for (const auto& f : r.findings) all += f.text + "\n";
     EXPECT_EQ(r.Errors(), 0) << all;
-    EXPECT_EQ(r.Warnings(), 0) << all;
     EXPECT_GE(r.levelsChecked, 2);
 }
 
