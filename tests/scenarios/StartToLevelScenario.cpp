@@ -133,7 +133,7 @@ TEST(CommandLine, ValuesOutOfRangeAreClearErrors) {
         {{"--publisher-ready-delay", "-0.5"}, "--publisher-ready-delay: expected a number of seconds"},
         {{"--data-dir", ""}, "--data-dir: an empty folder name"},
         {{"--test-level", "level_99"},
-         "--test-level: no level named 'level_99'; the levels listed in levels/index.json are: cube_run, level_01, level_02"},
+         "--test-level: no level named 'level_99'; the levels listed in levels/index.json are: cube_run, level_01, level_02, level_03, level_04, level_05, level_06, level_07, level_08, level_09, level_10, level_11, level_12"},
         {{"--test-level", "level_02"}, ""},
     };
     const auto dir = ScratchDir("options");
