@@ -70,6 +70,11 @@ std::vector<std::string> ShippedLevels() {
 // Thirty levels from a fresh save, headless and seeded: one run, as it is minutes
 // of play. Its first twelve are the whole set in order, each one's tries counted.
 TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndThirtyInARowKeepTheLoopGoing) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build plays the same thirty levels in tools/soak, which CI runs
+    // right after this suite; a second run here would double the longest step of CI.
+    GTEST_SKIP() << "played by tools/soak in the sanitizer build";
+#endif
     const PlayedRun run = Play("thirty", {"--levels", "30", "--autoplay-tries", "3"});
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.results.size(), 30u) << run.err;
