@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "finish/SecretLevel.h"
 #include "game/Decorations.h"
 #include "persistence/Const.h"
 #include "player/TutorialTrigger.h"
@@ -391,9 +392,31 @@ void BuildTutorialTrigger(Object& root) {
     root.AddComponent<TutorialTrigger>();
 }
 
+// A secret level's own scenery: the ordinary backdrop goes away while it exists
+// (SecretLevel) and towering violet crystals stand far off both sides of the road
+// under the bare night-blue sky. Nothing here can be touched.
+void BuildSecretLevel(Object& root) {
+    World& w = *root.GetWorld();
+    engine::Material* crystal = Paint(w, "SecretCrystal", {0.55f, 0.25f, 0.95f, 1});
+    engine::Material* glow = Paint(w, "SecretGlow", {0.95f, 0.55f, 1.0f, 1});
+    const struct {
+        float x, z, height, width, turn;
+    } spires[] = {{-26, 20, 38, 5, 20},   {28, 60, 46, 6, -15},  {-34, 120, 52, 7, 35}, {30, 170, 34, 5, 10},
+                  {-24, 220, 44, 6, -25}, {36, 280, 56, 8, 30},  {-30, 340, 40, 5, 5},  {26, 400, 48, 6, -30}};
+    int i = 0;
+    for (const auto& s : spires) {
+        const std::string n = std::to_string(i++);
+        Part(root, "Spire" + n, P::Box, crystal, {s.x, s.height / 2 - 4, s.z}, {s.width, s.height, s.width}, {0, s.turn, 0});
+        Part(root, "Tip" + n, P::Box, glow, {s.x, s.height - 4 + s.width * 0.35f, s.z}, {s.width * 0.7f, s.width * 0.7f, s.width * 0.7f},
+             {45, s.turn, 45});
+    }
+    root.AddComponent<SecretLevel>();
+}
+
 } // namespace
 
 void RegisterWorldPieces() {
+    engine::Assets::Register("Pieces/SecretLevel", BuildSecretLevel);
     engine::Assets::Register("Pieces/TutorialTrigger", BuildTutorialTrigger);
     engine::Assets::Register("Pieces/Ground", BuildGround);
     engine::Assets::Register("Pieces/Wall", BuildWall);
