@@ -93,7 +93,9 @@ TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndThirtyInARowKeepTheLoopGoing
         EXPECT_EQ(r.templateName, names[i]);
         // cube_run is the short bonus run to the cube row (about 22 s); every other
         // level races thirty seconds or more.
-        if (r.templateName != "cube_run") EXPECT_GE(r.seconds, 30.0f);
+        if (r.templateName != "cube_run") {
+            EXPECT_GE(r.seconds, 30.0f);
+        }
         EXPECT_LE(r.seconds, 70.0f);
     }
     // The looped list wraps: the thirteenth level is the first looped one again.
