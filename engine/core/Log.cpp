@@ -81,6 +81,10 @@ std::size_t Log::DroppedCount() {
     std::lock_guard lock(State().mutex);
     return State().dropped;
 }
+std::size_t Log::CapturedTotal() {
+    std::lock_guard lock(State().mutex);
+    return State().captured.size() + State().dropped;
+}
 void Log::ClearCaptured() {
     std::lock_guard lock(State().mutex);
     State().captured.clear();

@@ -46,6 +46,9 @@ public:
     static std::deque<LogLine> Captured();
     // Lines that fell out of the ring since the last ClearCaptured.
     static std::size_t DroppedCount();
+    // Lines captured since the last ClearCaptured, kept or dropped: a cheap way to
+    // see whether anything new was logged without copying the ring.
+    static std::size_t CapturedTotal();
     static void ClearCaptured();
     // True when a captured line equals text exactly.
     static bool Contains(std::string_view text);

@@ -114,7 +114,12 @@ void ParticleSystem::ForEachInTree(bool withChildren, F f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* ps : GetObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
+    // Racers stop their dust every frame they are airborne: keep the list's storage.
+    // f never walks a tree itself, so one buffer is enough.
+    static std::vector<ParticleSystem*> tree;
+    tree.clear();
+    GetObject()->GetComponentsInChildren<ParticleSystem>(tree, true);
+    for (ParticleSystem* ps : tree) f(*ps);
 }
 
 void ParticleSystem::Awake() {

@@ -74,7 +74,7 @@ public:
         tty_ = ::isatty(2) != 0;
         // Level authors: HD_AUTOPLAY_TRACE=1 prints the bot's view and choice every frame.
         trace_ = std::getenv("HD_AUTOPLAY_TRACE") != nullptr;
-        logSeen_ = engine::Log::Captured().size() + engine::Log::DroppedCount();
+        logSeen_ = engine::Log::CapturedTotal();
         if (!gOptions.quiet)
             std::printf("autoplay: level  template          result     tries    time    gems  flight\n");
     }
@@ -113,6 +113,8 @@ private:
     }
 
     void WatchLog() {
+        // Copying the ring every frame would be most of the bot's own allocations.
+        if (engine::Log::CapturedTotal() == logSeen_) return;
         const auto& lines = engine::Log::Captured();
         const std::size_t total = lines.size() + engine::Log::DroppedCount();
         const std::size_t dropped = engine::Log::DroppedCount();
