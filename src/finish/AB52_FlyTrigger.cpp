@@ -103,6 +103,12 @@ void AB52_FlyTrigger::Awake() {
         if (entry->flag && !flags.empty())
             entry->flag->SetSprite(flags[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(flags.size())))]);
     }
+    ShowEntries(false);
+}
+
+void AB52_FlyTrigger::ShowEntries(bool on) {
+    for (const auto& entry : finishEntryCanvases)
+        if (entry) entry->GetObject()->SetActive(on);
 }
 
 void AB52_FlyTrigger::OnDestroy() {
@@ -121,6 +127,7 @@ void AB52_FlyTrigger::Fly(FinishFlyButton* /*button*/) {
     activated_ = true;
     if (player->splineController) player->splineController->SetEnabled(false);
     ColorBGColorUpdate = true;
+    ShowEntries(true); // the entrance showed them already, unless the flight began without it
 
     const int collected = AB52_FinishCameraTrigger::BalloonsCollectedOnMultipliers();
     const int upgrades = Storage::IncrementalBalloons.Value();

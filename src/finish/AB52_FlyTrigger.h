@@ -103,6 +103,10 @@ public:
 
     void Fly(FinishFlyButton* button);
     void UpdateUIDistance();
+    // The billboards hang in the sky above the finish. Seen from the start of the track
+    // they are specks of text over the horizon, so they wait hidden until the player
+    // reaches the finish entrance.
+    void ShowEntries(bool on);
 
     // --- The rules, on their own ------------------------------------------------------
     static float BalloonCount(int collectedOnMultipliers, int levelTotal, int upgrades);

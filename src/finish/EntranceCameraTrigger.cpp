@@ -27,9 +27,11 @@ void EntranceCameraTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void EntranceCameraTrigger::PlayerEntered(PlayerController& player) {
-    if (flyTrigger)
+    if (flyTrigger) {
+        flyTrigger->ShowEntries(true);
         for (const auto& entry : flyTrigger->finishEntryCanvases)
             if (entry) entry->RotateToPlayer();
+    }
     if (PumpController* pump = PumpController::Instance()) pump->CalculateFinishScaleValues();
     player.IsRunningOnFinish = true;
     player.SwitchCameraToFinishEntrance();

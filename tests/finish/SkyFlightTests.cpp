@@ -100,6 +100,7 @@ TEST_F(SkyFlightTest, AFirstLevelFlightRisesPopsAndWinsWithoutAnInterstitial) {
     EXPECT_TRUE(ui_->ab52SidePanel->ActiveSelf());
     EXPECT_TRUE(ui_->ab52FinishCurrentScorePanel->ActiveSelf());
     EXPECT_EQ(ui_->ab52FinishBestScoreText->text, "50.00m");
+    for (const auto& entry : fly->finishEntryCanvases) EXPECT_TRUE(entry->GetObject()->ActiveSelf());
     Run(3.07f); // 4.45 s: over the top, falling
     EXPECT_EQ(fly->State(), State::Fall);
     EXPECT_NEAR(fly->DistanceTravelled, fly->FLY_DISTANCE, 1e-3f);

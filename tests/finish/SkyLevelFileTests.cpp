@@ -6,6 +6,7 @@
 #include "finish/AB52_FlyTrigger.h"
 #include "finish/BalloonMultiplier.h"
 #include "finish/EntranceCameraTrigger.h"
+#include "finish/FinishEntryCanvas.h"
 #include "finish/FinishFlyButton.h"
 #include "game/GameFixture.h"
 #include "game/Level.h"
@@ -98,6 +99,11 @@ TEST_F(SkyLevelFileTest, TheSkyFinishIsLaidOutInOrderAndWiredTogether) {
     game::AB52Finish* copy = played->GetComponent<game::Level>()->finish.Get();
     EXPECT_EQ(copy->multipliers[0]->text->text, "+4");
     EXPECT_EQ(copy->multipliers[3]->text->text, "+11");
+    // The billboards over the finish wait hidden: from down the track they would be
+    // specks of text in the sky.
+    auto* copyFly = copy->GetObject()->GetComponentInChildren<game::AB52_FlyTrigger>(true);
+    ASSERT_FALSE(copyFly->finishEntryCanvases.empty());
+    for (const auto& entry : copyFly->finishEntryCanvases) EXPECT_FALSE(entry->GetObject()->ActiveSelf());
 }
 
 } // namespace
