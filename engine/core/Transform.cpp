@@ -62,17 +62,23 @@ void Transform::MarkDirty() const {
     for (const Transform* c : children_) c->MarkDirty();
 }
 
+// Writing back an unchanged value is common (followers, clamps, layout) and would
+// otherwise make the whole subtree recompute its world matrices.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();
@@ -84,7 +90,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     if (dirty_) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+        if (parent_ != nullptr) {
+            world_ = parent_->LocalToWorld() * local;
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
         dirty_ = false;
     }
     return world_;
@@ -96,7 +108,8 @@ void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(p) : p);
 }
 glm::quat Transform::Rotation() const {
-    return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (dirty_) LocalToWorld();
+    return worldRotation_;
 }
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * q : q);

@@ -85,6 +85,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
+    // Kept with world_ (same dirty flag): the camera, the racers and the renderer ask
+    // for world rotations far more often than anything moves.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
 };
 
