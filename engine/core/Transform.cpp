@@ -88,8 +88,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // T * R * S written out: the rotation's columns scaled, the position as the last
+        // column. Two matrix products fewer for every moved object.
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
         if (parent_ != nullptr) {
             world_ = parent_->LocalToWorld() * local;
             worldRotation_ = parent_->worldRotation_ * localRotation_;
