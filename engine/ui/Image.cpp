@@ -84,6 +84,10 @@ void RadialFill(UIMesh& mesh, const Rect& r, const Sprite& s, float amount, int 
 void Image::Populate(UIMesh& mesh, float /*pixelsPerUnit*/) {
     const RectTransform* rt = Rect();
     if (rt == nullptr) return;
+    if (!pendingSprite_.empty()) {
+        sprite = Sprites::Get(pendingSprite_);
+        pendingSprite_.clear();
+    }
     const Sprite* s = sprite != nullptr ? sprite : Sprites::White();
     mesh.texture = s->texture;
     const std::uint32_t rgba = PackColor(color * stateTint);

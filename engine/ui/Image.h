@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/ui/Graphic.h"
@@ -26,9 +27,23 @@ public:
     float pixelsPerUnitMultiplier = 1.0f;
 
     // By name from the sprite registry; an unknown name leaves a plain colour.
-    void SetSprite(std::string_view name) { sprite = Sprites::Get(name); }
+    void SetSprite(std::string_view name) {
+        pendingSprite_.clear();
+        sprite = Sprites::Get(name);
+    }
+    // Looked up when the image is first drawn: for pictures made on demand
+    // (Sprites::AddDeferred) of which most are never shown, such as one image per look
+    // where only the worn one is visible.
+    void SetSpriteWhenDrawn(std::string name) {
+        sprite = nullptr;
+        pendingSprite_ = std::move(name);
+    }
+    const std::string& PendingSprite() const { return pendingSprite_; }
 
     void Populate(UIMesh& mesh, float pixelsPerUnit) override;
+
+private:
+    std::string pendingSprite_;
 };
 
 } // namespace engine::ui

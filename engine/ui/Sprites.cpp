@@ -91,6 +91,11 @@ struct Registry {
     ShelfPacker packer{kAtlasSize, kAtlasSize};
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     std::set<std::string, std::less<>> reported;
+    struct Deferred {
+        int width = 0, height = 0;
+        std::function<std::vector<std::uint8_t>()> draw;
+    };
+    std::map<std::string, Deferred, std::less<>> deferred;
     bool builtIns = false;
 
     Registry() {
@@ -211,6 +216,13 @@ Registry& R() {
 const Sprite* Sprites::Get(std::string_view name) {
     Registry& r = R();
     if (auto it = r.sprites.find(name); it != r.sprites.end()) return it->second.get();
+    if (auto it = r.deferred.find(name); it != r.deferred.end()) {
+        // Out of the list first: a drawer that asks for its own sprite must not recurse.
+        Registry::Deferred d = std::move(it->second);
+        std::string key = it->first;
+        r.deferred.erase(it);
+        return r.Add(std::move(key), d.width, d.height, d.draw(), glm::vec4(0.0f));
+    }
     if (r.reported.insert(std::string(name)).second) Log::Error("ui: no sprite named '" + std::string(name) + "'");
     return nullptr;
 }
@@ -221,7 +233,14 @@ const Sprite* Sprites::White() {
 }
 
 const Sprite* Sprites::Add(std::string name, int width, int height, const std::vector<std::uint8_t>& rgba, glm::vec4 border) {
+    if (auto it = R().deferred.find(name); it != R().deferred.end()) R().deferred.erase(it);
     return R().Add(std::move(name), width, height, rgba, border);
+}
+
+void Sprites::AddDeferred(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> draw) {
+    Registry& r = R();
+    if (r.sprites.find(name) != r.sprites.end() || !draw) return;
+    r.deferred[std::move(name)] = Registry::Deferred{width, height, std::move(draw)};
 }
 
 const Texture2D& Sprites::Atlas() { return R().atlas; }
@@ -229,6 +248,7 @@ const Texture2D& Sprites::Atlas() { return R().atlas; }
 std::vector<std::string> Sprites::Names() {
     std::vector<std::string> out;
     for (const auto& [name, s] : R().sprites) out.push_back(name);
+    for (const auto& [name, d] : R().deferred) out.push_back(name);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,7 +62,13 @@ public:
     // first row at the top. Returns nullptr when the atlas is full.
     static const Sprite* Add(std::string name, int width, int height, const std::vector<std::uint8_t>& rgba,
                              glm::vec4 border = glm::vec4(0.0f));
+    // A sprite drawn the first time it is asked for: for pictures that cost time to
+    // make and are seldom all needed at once (the looks' icons: drawing them all when
+    // the first end screen opened froze that screen). A name that is drawn already is
+    // left as it is.
+    static void AddDeferred(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> draw);
     static const Texture2D& Atlas();
+    // Drawn and deferred sprites alike.
     static std::vector<std::string> Names();
 };
 

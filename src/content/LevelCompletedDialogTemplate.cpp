@@ -148,8 +148,13 @@ SkinPreview_ActiveInactive* Preview(Transform* parent, const std::string& name, 
     o->SetActive(false);
     const std::vector<std::string>& icons = Storage::FindSkinSpritesByType(type);
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        Image* look = Img(o->transform(), "Look" + std::to_string(i), icons[i], kWhite, {340, 340});
+        // Only the shown look's icon is drawn, when it is first drawn.
+        Image* look = Img(o->transform(), "Look" + std::to_string(i), "", kWhite, {340, 340});
+        look->SetSpriteWhenDrawn(icons[i]);
         look->preserveAspect = true;
+        // The preview picks its look on its first frame; until then only the first shows,
+        // so the dialog's first frame does not draw every icon.
+        look->GetObject()->SetActive(i == 0);
     }
     auto* preview = o->AddComponent<SkinPreview_ActiveInactive>();
     preview->skinType = type;

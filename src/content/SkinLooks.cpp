@@ -525,7 +525,8 @@ void RegisterSkinIcons() {
     for (SkinType type : {SkinType::PLAYER_HELMET, SkinType::BALLOON}) {
         const int count = static_cast<int>(LookDefs(type).size());
         for (int i = 0; i < count; ++i)
-            engine::ui::Sprites::Add(IconName(type, i), kIconSize, kIconSize, DrawLookIcon(type, i, kIconSize));
+            engine::ui::Sprites::AddDeferred(IconName(type, i), kIconSize, kIconSize,
+                                             [type, i] { return DrawLookIcon(type, i, kIconSize); });
     }
 }
 

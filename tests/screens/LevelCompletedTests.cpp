@@ -329,6 +329,16 @@ TEST_F(LevelCompletedFixture, AFullGiftBarRevealsTheHelmetWhichTheVideoUnlocksAn
     ASSERT_TRUE(d->helmetPreview);
     EXPECT_TRUE(d->helmetPreview->transform()->GetChild(static_cast<std::size_t>(won))->GetObject()->ActiveSelf());
     Seconds(0.5f);
+    // Only the shown look's icon is drawn; the others wait until they are shown.
+    auto lookImage = [&](std::size_t i) {
+        return d->helmetPreview->transform()->GetChild(i)->GetObject()->GetComponent<engine::ui::Image>();
+    };
+    EXPECT_NE(lookImage(static_cast<std::size_t>(won))->sprite, nullptr);
+    // Neither the revealed look nor the worn one, which the preview showed first.
+    std::size_t other = 0;
+    while (static_cast<int>(other) == won || static_cast<int>(other) == Storage::SkinHelmet.Selected()) ++other;
+    EXPECT_EQ(lookImage(other)->sprite, nullptr);
+    EXPECT_FALSE(lookImage(other)->PendingSprite().empty());
     ASSERT_TRUE(Click(d->buttonCollectGift.Get()));
     EXPECT_TRUE(Storage::SkinHelmet.Unlocked.Get(won));
     EXPECT_EQ(Storage::SkinHelmet.Selected(), won) << "auto-equip is on by default";

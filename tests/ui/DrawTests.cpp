@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "SoftRaster.h"
@@ -161,3 +162,34 @@ TEST_F(DrawTest, TheSampleScreenBatchesIntoFewDrawCallsAndRendersItsWidgets) {
 
 } // namespace
 } // namespace uitest
+
+namespace {
+
+// Costly pictures are drawn when first asked for, once, and count as known before that.
+TEST(DeferredSprites, AreDrawnOnFirstAskOnlyAndListedBefore) {
+    using engine::ui::Sprites;
+    int drawn = 0;
+    Sprites::AddDeferred("test-deferred-icon", 8, 4, [&drawn] {
+        ++drawn;
+        return std::vector<std::uint8_t>(8 * 4 * 4, 200);
+    });
+    const std::vector<std::string> names = Sprites::Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "test-deferred-icon"), names.end());
+    EXPECT_EQ(drawn, 0);
+    const engine::ui::Sprite* s = Sprites::Get("test-deferred-icon");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 8);
+    EXPECT_EQ(Sprites::Get("test-deferred-icon"), s);
+    EXPECT_EQ(drawn, 1);
+    // Listed once, and a later deferral of a drawn name changes nothing.
+    Sprites::AddDeferred("test-deferred-icon", 8, 4, [&drawn] {
+        ++drawn;
+        return std::vector<std::uint8_t>();
+    });
+    const std::vector<std::string> after = Sprites::Names();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "test-deferred-icon"), 1);
+    EXPECT_EQ(Sprites::Get("test-deferred-icon"), s);
+    EXPECT_EQ(drawn, 1);
+}
+
+} // namespace
