@@ -17,7 +17,20 @@ function(hd_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE HD_SOURCE_DATA_DIR="${HD_SOURCE_DATA_DIR}")
+  hd_test_program(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# What every test program shares: the test framework's headers, precompiled once
+# (tests/CMakeLists.txt), and in optimised builds a light optimisation of the
+# tests' own code. A test body runs once; optimising it fully costs more compile
+# time than the whole suite runs, while the game's code under test keeps the
+# build's full optimisation from its own libraries.
+function(hd_test_program name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+  if(TARGET hd_test_pch)
+    target_precompile_headers(${name} REUSE_FROM hd_test_pch)
+  endif()
 endfunction()
 
 # hd_add_bench(<name> SOURCES ... LIBS ...): one Google Benchmark executable.

@@ -11,7 +11,7 @@ struct Stream {
     std::uint64_t s[4] = {};
 };
 
-Stream& State();
+Stream& StreamState();
 
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -26,7 +26,7 @@ void SeedStream(Stream& st, std::uint64_t seed) {
     for (auto& word : st.s) word = SplitMix(x);
 }
 
-Stream& State() {
+Stream& StreamState() {
     static Stream stream = [] {
         Stream st;
         SeedStream(st, 1);
@@ -39,11 +39,11 @@ std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); 
 
 } // namespace
 
-void Random::InitState(std::uint64_t seed) { SeedStream(State(), seed); }
-std::uint64_t Random::Seed() { return State().seed; }
+void Random::InitState(std::uint64_t seed) { SeedStream(StreamState(), seed); }
+std::uint64_t Random::Seed() { return StreamState().seed; }
 
 std::uint64_t Random::NextBits() {
-    auto& s = State().s;
+    auto& s = StreamState().s;
     const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint64_t t = s[1] << 17;
     s[2] ^= s[0];

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<AdMediationSdk>& Current() {
+std::shared_ptr<AdMediationSdk>& CurrentMediation() {
     static std::shared_ptr<AdMediationSdk> sdk;
     return sdk;
 }
@@ -312,22 +312,22 @@ std::shared_ptr<AdMediationSdk> MakeAdMediationSdk(const AdSdkSettings& settings
 AdMediationSdk& AdMediationSdk::Get() { return *Shared(); }
 
 std::shared_ptr<AdMediationSdk> AdMediationSdk::Shared() {
-    auto& sdk = Current();
+    auto& sdk = CurrentMediation();
     if (!sdk) sdk = MakeAdMediationSdk(DefaultSettings());
     return sdk;
 }
 
-void AdMediationSdk::Set(std::shared_ptr<AdMediationSdk> sdk) { Current() = std::move(sdk); }
+void AdMediationSdk::Set(std::shared_ptr<AdMediationSdk> sdk) { CurrentMediation() = std::move(sdk); }
 
 AdSdkSettings& AdMediationSdk::DefaultSettings() {
     static AdSdkSettings settings;
     return settings;
 }
 
-void AdMediationSdk::Reset() { Current().reset(); }
+void AdMediationSdk::Reset() { CurrentMediation().reset(); }
 
 void AdMediationSystem::SampleInput() {
-    std::shared_ptr<AdMediationSdk>& sdk = Current();
+    std::shared_ptr<AdMediationSdk>& sdk = CurrentMediation();
     if (!sdk) return;
     sdk->Advance(Time::UnscaledDeltaTime());
     if (Application::isHeadless) sdk->WaitIdle();

@@ -23,7 +23,7 @@ namespace engine::ui {
 namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 4096;
-constexpr int kPad = 1;
+constexpr int kGlyphPad = 1;
 
 std::uint32_t gEpoch = 0;
 
@@ -74,7 +74,7 @@ void Font::ResetAtlas() {
         for (int x = 0; x < 4; ++x) atlas_.rgba[static_cast<std::size_t>((y * atlas_.width + x) * 4 + 3)] = 255;
     packer_ = ShelfPacker(atlas_.width, atlas_.height);
     int bx = 0, by = 0;
-    packer_.Pack(4 + kPad, 4 + kPad, bx, by);
+    packer_.Pack(4 + kGlyphPad, 4 + kGlyphPad, bx, by);
     glyphs_.clear();
     ++generation_;
     ++gEpoch;
@@ -137,7 +137,7 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp, int px) {
     const int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0) {
         int ax = 0, ay = 0;
-        if (!packer_.Pack(w + kPad, h + kPad, ax, ay)) {
+        if (!packer_.Pack(w + kGlyphPad, h + kGlyphPad, ax, ay)) {
             if (atlas_.height < kMaxAtlasHeight) {
                 // Taller atlas: glyphs keep their pixel boxes, so nothing moves.
                 atlas_.height *= 2;
@@ -150,7 +150,7 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp, int px) {
             } else {
                 ResetAtlas();
             }
-            if (!packer_.Pack(w + kPad, h + kPad, ax, ay)) return glyphs_[key] = g; // larger than the atlas
+            if (!packer_.Pack(w + kGlyphPad, h + kGlyphPad, ax, ay)) return glyphs_[key] = g; // larger than the atlas
         }
         std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
         stbtt_MakeCodepointBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, static_cast<int>(cp));

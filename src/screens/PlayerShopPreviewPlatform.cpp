@@ -2,13 +2,10 @@
 
 #include "engine/tween/Tween.h"
 #include "persistence/Storage.h"
+#include "util/TransformUtils.h"
 
 namespace game {
 namespace {
-
-void Show(engine::Object* o, bool shown) {
-    if (o != nullptr) o->SetActive(shown);
-}
 
 engine::Object* ObjectOf(const engine::Ref<SkinPreview_ActiveInactive>& preview) {
     return preview ? preview->GetObject() : nullptr;

@@ -5,6 +5,7 @@
 #include "game/GMgr.h"
 #include "persistence/Const.h"
 #include "persistence/Storage.h"
+#include "util/TransformUtils.h"
 
 namespace game {
 namespace {
@@ -12,10 +13,6 @@ namespace {
 constexpr std::size_t kHouseEntry = 4;
 constexpr glm::vec2 kHouseCell{70.0f, 70.0f};
 constexpr glm::vec2 kPlainCell{50.0f, 50.0f};
-
-void Show(engine::Object* o, bool on) {
-    if (o != nullptr) o->SetActive(on);
-}
 } // namespace
 
 void ProgressionPanelEntry::SetState(ProgressionPanelEntryState state) {

@@ -19,6 +19,7 @@
 #include "services/VibrationMgr.h"
 #include "ui/UIMgr.h"
 #include "util/MathUtils.h"
+#include "util/TransformUtils.h"
 
 namespace game {
 namespace {
@@ -34,10 +35,6 @@ constexpr float kCountUpTime = 0.8f;
 constexpr int kCountUpPulses = 4;
 constexpr float kCountUpPulseGap = 0.2f;
 constexpr float kWearTickVolume = 0.3f;
-
-void Show(engine::Object* o, bool shown) {
-    if (o != nullptr) o->SetActive(shown);
-}
 
 void WearBalloonColourReset() {
     Storage::RandomBalloonColorIndex.SetValue(-1);

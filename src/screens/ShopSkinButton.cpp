@@ -1,16 +1,9 @@
 #include "screens/ShopSkinButton.h"
 
 #include "screens/ShopDialog.h"
+#include "util/TransformUtils.h"
 
 namespace game {
-namespace {
-
-void Show(engine::Object* o, bool shown) {
-    if (o != nullptr) o->SetActive(shown);
-}
-
-} // namespace
-
 void ShopSkinButton::Awake() {
     button = GetComponent<engine::ui::Button>();
     shopDialog = GetComponentInParent<ShopDialog>();

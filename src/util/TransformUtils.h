@@ -9,6 +9,12 @@
 
 namespace game {
 
+// Shows or hides an optional part of a template: a part the template left out is
+// simply not there, which is no fault.
+inline void Show(engine::Object* o, bool shown) {
+    if (o != nullptr) o->SetActive(shown);
+}
+
 // Conversions between screen percentages (0..100 from the left or bottom edge) and
 // world units of the captured orthographic camera (ScreenUtils), x and y measured
 // from the screen centre. PercentToX/Y/XY and WidthToPercent/HeightToPercent come

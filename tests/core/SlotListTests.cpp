@@ -9,7 +9,7 @@ namespace {
 
 using engine::SlotList;
 
-struct Mutation {
+struct SlotMutation {
     const char* name;
     int actor;   // which entry mutates the list while visited
     int target;  // entry removed (-1: none)
@@ -21,14 +21,14 @@ struct Mutation {
 // Each row mutates a list of 0..3 while walking it and checks what the walk
 // visited and what the next walk sees.
 TEST(SlotListTest, MutationsDuringAWalkFollowTheRule) {
-    const std::vector<Mutation> cases = {
+    const std::vector<SlotMutation> cases = {
         {"remove self", 1, 1, false, {0, 1, 2, 3}, {0, 2, 3}},
         {"remove earlier", 2, 0, false, {0, 1, 2, 3}, {1, 2, 3}},
         {"remove later", 1, 2, false, {0, 1, 3}, {0, 1, 3}},
         {"add", 0, -1, true, {0, 1, 2, 3}, {0, 1, 2, 3, 9}},
         {"remove later and add", 0, 3, true, {0, 1, 2}, {0, 1, 2, 9}},
     };
-    for (const Mutation& m : cases) {
+    for (const SlotMutation& m : cases) {
         SlotList<int> list;
         for (int i = 0; i < 4; ++i) list.Add(i);
         std::vector<int> visited;

@@ -8,16 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
-#include "engine/core/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "startup/Boot.h"
 
 namespace {
 
-class ContentEnvironment : public ::testing::Environment {
-    void SetUp() override { engine::Application::contentDir() = HD_SOURCE_DATA_DIR; }
-};
-const auto* const kContent = ::testing::AddGlobalTestEnvironment(new ContentEnvironment);
+// The content folder is named once for the whole program, by StartToLevelScenario.
 
 struct FailCase {
     const char* name;

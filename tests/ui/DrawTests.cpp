@@ -7,11 +7,8 @@
 #include "UiTestSupport.h"
 #include "engine/ui/SampleScreen.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// The PNG writer's code comes with the render module, which writes screenshots.
 #include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace uitest {
 
