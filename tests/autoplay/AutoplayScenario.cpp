@@ -67,19 +67,22 @@ std::vector<std::string> ShippedLevels() {
     return names;
 }
 
-// Thirty levels from a fresh save, headless and seeded: one run, as it is minutes
-// of play. Its first twelve are the whole set in order, each one's tries counted.
-TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndThirtyInARowKeepTheLoopGoing) {
+// Every level of the set and one more from a fresh save, headless and seeded: one
+// run, as it is minutes of play. Its first twelve are the whole set in order, each
+// one's tries counted; the thirteenth shows that the loop goes on past the set.
+// Longer runs belong to tools/soak, which plays hundreds of levels in a row.
+TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndTheLoopGoesOnPastTheSet) {
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer build plays the same thirty levels in tools/soak, which CI runs
-    // right after this suite; a second run here would double the longest step of CI.
+    // The sanitizer build plays the same levels in tools/soak, which CI runs right
+    // after this suite; a second run here would double the longest step of CI.
     GTEST_SKIP() << "played by tools/soak in the sanitizer build";
 #endif
-    const PlayedRun run = Play("thirty", {"--levels", "30", "--autoplay-tries", "3"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    ASSERT_EQ(run.results.size(), 30u) << run.err;
-
     const std::vector<std::string> names = ShippedLevels();
+    const std::size_t levels = names.size() + 1;
+    const PlayedRun run = Play("set_and_one", {"--levels", std::to_string(levels), "--autoplay-tries", "3"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.results.size(), levels) << run.err;
+
     for (std::size_t i = 0; i < run.results.size(); ++i) {
         const autoplay::LevelResult& r = run.results[i];
         SCOPED_TRACE("level " + std::to_string(r.number) + " " + r.templateName);
@@ -103,7 +106,7 @@ TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndThirtyInARowKeepTheLoopGoing
     EXPECT_EQ(run.errorCount, 0) << (run.errors.empty() ? "" : run.errors.front());
     ASSERT_TRUE(run.dump.is_object());
     const auto& saved = run.dump["saved"];
-    EXPECT_EQ(saved["level_total"], 30);
+    EXPECT_EQ(saved["level_total"], static_cast<std::int64_t>(levels));
     // Keys were won on the key levels: every third one armed a chest round, and the
     // ones since are banked.
     ASSERT_TRUE(run.dump.contains("chests")) << run.dump.dump(1).substr(0, 2000);
