@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,19 +39,17 @@ TEST_P(FailScenario, TheFailedDialogLeadsBackIntoALevel) {
     const FailCase& c = GetParam();
     const auto dir = std::filesystem::temp_directory_path() / ("hd_fail_" + std::string(c.name) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    engine::AppOptions o;
-    o.headless = true;
-    o.frames = 720;
-    o.seed = 3;
-    o.seedGiven = true;
-    o.platform = "desktop";
-    o.dataDir = (dir / "data").string();
-    o.dumpFile = (dir / "dump.json").string();
-    o.scriptFile = std::string(HD_SCENARIO_DIR) + "/scripts/" + c.script;
-    ASSERT_EQ(engine::App::Run(o, game::MakeGame()), 0);
+    const std::string dumpFile = (dir / "dump.json").string();
+    // M is a developer key: the run asks for them as a tester's would.
+    std::vector<std::string> args{"heliumdash", "--headless", "--developer", "--frames", "720", "--seed", "3",
+                                  "--platform", "desktop", "--data-dir", (dir / "data").string(), "--dump", dumpFile,
+                                  "--script", std::string(HD_SCENARIO_DIR) + "/scripts/" + c.script};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(engine::App::Main(static_cast<int>(argv.size()), argv.data(), game::MakeGame()), 0);
     engine::Prefs::Reset();
 
-    std::ifstream in(o.dumpFile);
+    std::ifstream in(dumpFile);
     ASSERT_TRUE(in.good());
     const nlohmann::json dump = nlohmann::json::parse(in);
     const nlohmann::json& hooks = dump["gameManager"]["hooks"];
