@@ -286,8 +286,8 @@ void BuildFailedDialog(Object& root) {
     Picture(p, "String", "White", {0.85f, 0.85f, 0.9f, 1}, {8, 150}, {0, 20});
     Picture(p, "Balloon", "Circle", {0.62f, 0.64f, 0.72f, 1}, {170, 200}, {0, 150})->type = Image::Type::Simple;
     Picture(p, "Tear", "Cross", {0.11f, 0.13f, 0.25f, 1}, {80, 80}, {0, 160});
-    Label(p, "Message", "Out of helium!\nSkip this level or try again.", 48, {0.86f, 0.88f, 1.0f, 1}, {800, 150}, {0, -110},
-          TextAnchor::MiddleCenter, FontStyle::Normal);
+    dialog->messageText = Label(p, "Message", "Skip this level or try again.", 48, {0.86f, 0.88f, 1.0f, 1}, {800, 150},
+                                {0, -110}, TextAnchor::MiddleCenter, FontStyle::Normal);
 
     ButtonBase* skip = MakeButton(p, "SkipLevelButton", "", kVideoColor, {600, 160}, {0, -280}, 0);
     Picture(skip->transform(), "VideoIcon", "RoundedRectSmall", glm::vec4(1.0f), {90, 64}, {-200, 0});

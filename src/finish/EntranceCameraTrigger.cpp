@@ -47,7 +47,7 @@ void EntranceCameraTrigger::PlayerEntered(PlayerController& player) {
 
 void EntranceCameraTrigger::RivalEntered(EnemyController& rival, PlayerController* player) {
     if (player == nullptr || player->IsRunningOnFinish) return;
-    player->DieEndGame();
+    player->DieEndGame(FailCause::RIVAL_FIRST);
     player->SwitchCameraToFinishEntrance();
     engine::Tweens::LocalMoveZ(rival.transform(), rival.transform()->LocalPosition().z + kRivalRunOn, kRivalRunOnTime)
         .SetEase(engine::Ease::Linear);

@@ -1,5 +1,7 @@
 #include "game/GMgr.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -14,8 +16,10 @@
 #include "screens/QuestManager.h"
 #include "services/AdManager.h"
 #include "services/VibrationMgr.h"
+#include "startup/DeveloperTools.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
+#include "ui/GameProgressPanel.h"
 #include "ui/UIMgr.h"
 #include "util/Logs.h"
 #include "util/PlatformUtils.h"
@@ -82,6 +86,8 @@ void GMgr::OnLevelLoad() {
     FlyDistanceThisRound = 0;
     KeyCollectedOnThisLevel = false;
     GlassTriggeredThisRound = false;
+    LastFailCause = FailCause::NONE;
+    LastFailProgress = 0;
     BeforeBattleCollectedGems = Storage::CurrencyMain();
     SetCollectedGems(0);
     engine::RenderSettings::fog = true;
@@ -133,7 +139,21 @@ engine::Routine GMgr::OnWinCR(float delay, bool disableDialog) {
     dialog->RequestShow();
 }
 
-void GMgr::OnFail(float delay) {
+// The share of the track behind the player, from its start line to where the
+// progress bar ends; what the failed dialog tells as "how far".
+float GMgr::PlayerTrackShare() {
+    const PlayerController* player = PlayerController::Instance();
+    const LevelMgr* levels = LevelMgr::Instance();
+    if (player == nullptr || levels == nullptr || !player->splineController) return 0;
+    const float start = player->StartingAbsolutePos;
+    const float end = levels->LastControlPointAbsolutePos - GameProgressPanel::kEndBeforeLastPoint;
+    if (end <= start) return 0;
+    return std::clamp((player->splineController->absolutePosition - start) / (end - start), 0.0f, 1.0f);
+}
+
+void GMgr::OnFail(float delay, FailCause cause) {
+    LastFailCause = cause;
+    LastFailProgress = PlayerTrackShare();
     engine::PublisherSdk::Get().LevelFailed(Storage::LevelTotal.Value() + 1, [] {});
     VibrationMgr::Vibrate(VibrationType::HeavyImpact);
     StartRoutine(OnFailCR(delay));
@@ -159,7 +179,7 @@ void GMgr::OnLevelEnded() {
 
 void GMgr::Update() {
     if (Game_Running) GameRunningTime += engine::Time::DeltaTime();
-    // Developer shortcuts, in every build, as the testers' devices have keyboards.
+    if (!DeveloperTools::KeysOn()) return;
     if (engine::Input::GetKeyDown(engine::Key::Q)) {
         if (auto* dialog = MakeDialog<LevelFailedDialog>()) {
             dialog->Initialize();

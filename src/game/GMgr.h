@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Hook.h"
+#include "game/FailCause.h"
 #include "persistence/SceneSingleton.h"
 
 namespace game {
@@ -35,6 +36,10 @@ public:
     bool KeyCollectedOnThisLevel = false;
     bool GlassTriggeredThisRound = false;
     bool ShowChestsDialogOnNextLoad = false;
+    // The last loss of this level: what caused it and how far along the track the
+    // run got, 0 to 1, measured as the progress bar measures it.
+    FailCause LastFailCause = FailCause::NONE;
+    float LastFailProgress = 0;
     engine::Ref<engine::Object> bgQuadGradient;
     engine::Ref<engine::Camera> mainCamera;
 
@@ -53,8 +58,10 @@ public:
 
     void BeginLevel();
     void OnWin(float delay, bool disableDialog);
-    void OnFail(float delay);
+    void OnFail(float delay, FailCause cause = FailCause::NONE);
     void OnLevelEnded();
+
+    static float PlayerTrackShare();
 
     static void VibrateHelium();
     static void VibrateFly();

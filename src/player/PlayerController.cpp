@@ -236,10 +236,10 @@ void PlayerController::OnFrontGroundCollision() {
     s.SetTarget(this);
 }
 
-void PlayerController::DieEndGame() {
+void PlayerController::DieEndGame(FailCause cause) {
     MovementEnabled = false;
     IsDead = true;
-    if (GMgr* gm = GMgr::Instance()) gm->OnFail(kFailDialogDelay);
+    if (GMgr* gm = GMgr::Instance()) gm->OnFail(kFailDialogDelay, cause);
     if (Animator) {
         Animator->SetBool("Crouch", false);
         Animator->SetBool("SadIdle", true);
@@ -282,6 +282,9 @@ void PlayerController::ResetState() {
         Animator->SetBool("FallingBackwards", false);
         Animator->SetBool("SadIdle", false);
         Animator->SetBool("Falling", false);
+        // Set last over a gap or in the air (the tick stops with the level): left on,
+        // the next start screen shows the runner crouched into the road.
+        Animator->SetBool("Crouch", false);
         Animator->SetLayerWeight(1, 0);
     }
     SwitchCameraToMain();
@@ -317,7 +320,7 @@ void PlayerController::ActivateLightningBolt() {
 void PlayerController::OnSpikedPoleContact() {
     GMgr* gm = GMgr::Instance();
     if (gm == nullptr || !gm->Game_Running) return;
-    gm->OnFail(kSpikedPoleFailDelay);
+    gm->OnFail(kSpikedPoleFailDelay, FailCause::HAZARD);
     if (Animator) Animator->SetBool("FallingBackwards", true);
     if (engine::Transform* model = AnimatedModel())
         engine::Tweens::Move(model, glm::vec3(0, 0, -kSpikedPoleKnockBack), kSpikedPoleKnockTime).SetRelative();
@@ -353,10 +356,17 @@ void PlayerController::OnLevelLoaded() {
     Animator = AnimatorDefault;
     if (Animator) Animator->GetObject()->SetActive(!Storage::ABTestWoman.Value());
     ResetState();
-    if (engine::Transform* model = AnimatedModel(); model != nullptr && model != transform())
+    if (engine::Transform* model = AnimatedModel(); model != nullptr && model != transform()) {
         model->SetRotation(glm::quat(1, 0, 0, 0));
+        // The fall into a gap drops the model 15 units and a pole knocks it back;
+        // left there, the next try would show only the balloon and its string.
+        model->SetLocalPosition(glm::vec3(0.0f));
+    }
     if (rb) rb->isKinematic = Storage::ABTestBigCached;
     IsDead = false;
+    // A loaded level waits for its start, even when the one before was left without
+    // its end (the developer keys' dialogs open over a running level).
+    MovementEnabled = false;
 }
 
 void PlayerController::OnLevelBegin() {

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
+#include "game/FailCause.h"
 #include "persistence/SceneSingleton.h"
 
 namespace game {
@@ -88,7 +89,9 @@ public:
     void StopFlying();
     // A wall ahead: stunned and thrown back, or killed with an almost empty balloon.
     void OnFrontGroundCollision();
-    void DieEndGame();
+    // The balloon pops and the level is lost; `cause` is what the failed dialog
+    // tells (a wall met with too little helium, unless a hazard or a rival did it).
+    void DieEndGame(FailCause cause = FailCause::EMPTY_BALLOON_WALL);
     void Die();
     void StopMovement();
     // Back to the animation state of a racer standing at the start line.

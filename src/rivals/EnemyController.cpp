@@ -214,6 +214,9 @@ void EnemyController::ResetState() {
         Animator->SetBool("FallingBackwards", false);
         Animator->SetBool("SadIdle", false);
         Animator->SetBool("Falling", false);
+        // Set last in the air (the tick stops with the level): a racer at the start
+        // line stands up.
+        Animator->SetBool("Crouch", false);
         Animator->SetLayerWeight(1, 0);
     }
 }
@@ -258,6 +261,12 @@ void EnemyController::OnLevelLoaded() {
     if (Animator && Animator->transform() != transform()) Animator->transform()->SetRotation(glm::quat(1, 0, 0, 0));
     if (rb) rb->isKinematic = Storage::ABTestBigCached;
     IsDead = false;
+    // The level before may have been left without its end (a developer key's dialog),
+    // with a press still held: the triggers that would let go went with that level.
+    MovementEnabled = false;
+    TOUCH_DOWN = false;
+    TOUCH_UP = false;
+    TOUCH_DRAGGING = false;
 }
 
 void EnemyController::OnLevelBegin() {

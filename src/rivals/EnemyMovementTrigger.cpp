@@ -38,9 +38,14 @@ engine::Routine EnemyMovementTrigger::CancelTouchDown() {
     if (EnemyController* rival = cachedEnemy.Get()) rival->TOUCH_DOWN = false;
 }
 
+// A release lasts one frame too: left standing, it would restart the sink ramp every
+// frame and hold the rival in the air for the rest of the level.
 engine::Routine EnemyMovementTrigger::CancelTouchUp() {
     co_await engine::EndOfFrame();
-    if (EnemyController* rival = cachedEnemy.Get()) rival->TOUCH_DOWN = false;
+    if (EnemyController* rival = cachedEnemy.Get()) {
+        rival->TOUCH_DOWN = false;
+        rival->TOUCH_UP = false;
+    }
 }
 
 engine::Routine EnemyMovementTrigger::Cancel(float delay, EnemyMovementTriggerType kind) {

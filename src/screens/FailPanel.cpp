@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UITweens.h"
 #include "game/GMgr.h"
+#include "startup/DeveloperTools.h"
 
 namespace game {
 namespace {
@@ -26,7 +27,7 @@ void FailPanel::Clear() {
 }
 
 void FailPanel::Update() {
-    if (!engine::Input::GetKeyDown(engine::Key::M)) return;
+    if (!DeveloperTools::KeysOn() || !engine::Input::GetKeyDown(engine::Key::M)) return;
     // Only a running level can be lost; a second press while the dialog is up
     // would queue a second one.
     GMgr* gm = GMgr::Instance();

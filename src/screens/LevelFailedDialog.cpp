@@ -1,8 +1,12 @@
 #include "screens/LevelFailedDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/services/PublisherSdk.h"
 #include "engine/tween/Tween.h"
+#include "game/GMgr.h"
 #include "game/LevelMgr.h"
 #include "persistence/Storage.h"
 #include "screens/QuestManager.h"
@@ -10,7 +14,27 @@
 
 namespace game {
 
+std::string LevelFailedDialog::Message(FailCause cause, float progress) {
+    const char* what = nullptr;
+    switch (cause) {
+    case FailCause::GAP: what = "You fell into a gap!"; break;
+    case FailCause::EMPTY_BALLOON_WALL: what = "Out of helium at a wall!"; break;
+    case FailCause::HAZARD: what = "A hazard got you!"; break;
+    case FailCause::RIVAL_FIRST: what = "A rival got there first!"; break;
+    case FailCause::NONE: return "Skip this level or try again.";
+    }
+    // Rounded down and never 100: a lost run did not reach the end.
+    const int percent = std::clamp(static_cast<int>(std::floor(progress * 100.0f)), 0, 99);
+    const std::string share = std::to_string(percent) + " %";
+    const std::string far = progress >= kSoCloseShare ? "So close! " + share : "You got " + share + " of the way";
+    return std::string(what) + "\n" + far;
+}
+
 void LevelFailedDialog::Initialize() {
+    if (engine::ui::Text* message = messageText.Get()) {
+        const GMgr* gm = GMgr::Instance();
+        message->text = gm != nullptr ? Message(gm->LastFailCause, gm->LastFailProgress) : Message(FailCause::NONE, 0);
+    }
     engine::Object* button = noThanksButton.Get();
     if (button == nullptr) return;
     button->transform()->SetLocalScale(glm::vec3(0.0f));

@@ -11,6 +11,7 @@
 #include "persistence/Const.h"
 #include "persistence/Storage.h"
 #include "services/AudioManager.h"
+#include "startup/DeveloperTools.h"
 #include "util/MathUtils.h"
 
 namespace game {
@@ -73,6 +74,7 @@ void ProgressionRender::Update() {
         line->SetPosition(1, bottom->transform()->Position());
     }
     // Developer keys, for watching the scene without winning levels.
+    if (!DeveloperTools::KeysOn()) return;
     if (engine::Input::GetKeyDown(engine::Key::H)) {
         Initialize();
         AddBalloons(20);

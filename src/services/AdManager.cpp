@@ -13,6 +13,7 @@
 #include "persistence/DDOL.h"
 #include "services/AdStandIn.h"
 #include "services/AdsConfig.h"
+#include "startup/DeveloperTools.h"
 #include "ui/ScreenTextAnimation.h"
 #include "util/PlatformUtils.h"
 
@@ -131,7 +132,7 @@ void AdManager::OnDestroy() {
 void AdManager::Update() {
     // Developer shortcut, like the game's others: a rewarded video with a test reward,
     // to try the ad path on any screen.
-    if (engine::Input::GetKeyDown(engine::Key::V))
+    if (DeveloperTools::KeysOn() && engine::Input::GetKeyDown(engine::Key::V))
         ShowRV(game::RewardedAdType::LVL_FINISHED_X_MONEY, [] { engine::Log::Info("Developer video: reward granted"); });
 
     const float t = NowMs();

@@ -31,6 +31,7 @@
 #include "screens/EndScreensDump.h"
 #include "screens/LevelCompletedDump.h"
 #include "finish/CubeFinishDump.h"
+#include "startup/DeveloperTools.h"
 #include "startup/InitialScript.h"
 #include "startup/LoadingCanvas.h"
 #include "ui/DialogMgr.h"
@@ -46,6 +47,7 @@ struct CommandLine {
     int levelTotal = 0;
     bool levelTotalGiven = false;
     bool verbose = false;
+    bool developer = false;
 };
 
 CommandLine& Cli() {
@@ -194,6 +196,7 @@ bool Boot(engine::World& world, const engine::AppOptions& /*options*/) {
     const CommandLine& cli = Cli();
     engine::PublisherSdk::DefaultSettings().readyDelaySeconds = cli.publisherReadyDelay;
     InitialScript::ForceLogOn = cli.verbose;
+    DeveloperTools::CommandLineKeys = cli.developer;
     LevelMgr::DeveloperOptions& dev = LevelMgr::CommandLine();
     dev.testLevel = cli.testLevel;
     if (cli.startLevelIndexGiven) dev.startSpecificLevelIndex = cli.startLevelIndex;
@@ -243,6 +246,9 @@ engine::App::Game MakeGame() {
             ->check(CLI::Range(0, kMaxLevelTotal))
             ->each([&c](const std::string&) { c.levelTotalGiven = true; });
         app.add_flag("--verbose", c.verbose, "Keep the game's log on even when developer mode is off");
+        app.add_flag("--developer", c.developer,
+                     "Developer keys on (C chests, W win, Q and M fail, T double speed, V test video), "
+                     "without developer mode's confirmation screen");
         AddServicesOptions(app);
     };
     g.start = Boot;

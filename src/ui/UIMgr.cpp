@@ -18,6 +18,7 @@
 #include "services/AudioManager.h"
 #include "screens/ShopDialog.h"
 #include "services/VibrationMgr.h"
+#include "startup/DeveloperTools.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogMgr.h"
 #include "ui/GameProgressPanel.h"
@@ -118,6 +119,7 @@ void UIMgr::OnDestroy() {
 
 void UIMgr::Update() {
     // Developer keys: a chest round with full keys, and double speed.
+    if (!DeveloperTools::KeysOn()) return;
     if (engine::Input::GetKeyDown(engine::Key::C)) {
         Storage::SetKeys(kDeveloperKeys);
         OpenChests();

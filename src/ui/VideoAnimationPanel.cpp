@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UITweens.h"
+#include "startup/DeveloperTools.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void VideoAnimationPanel::Animate() {
 }
 
 void VideoAnimationPanel::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::W)) Animate();
+    if (DeveloperTools::KeysOn() && engine::Input::GetKeyDown(engine::Key::W)) Animate();
 }
 
 } // namespace game

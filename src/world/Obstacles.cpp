@@ -127,7 +127,7 @@ void DeathObstacle::OnTriggerEnter(engine::Collider& other) {
     if (PlayerController* p = PlayerOn(other)) {
         if (!p->IsDead) {
             activated_ = true;
-            p->DieEndGame();
+            p->DieEndGame(FailCause::HAZARD);
         }
         return;
     }
@@ -137,7 +137,7 @@ void DeathObstacle::OnTriggerEnter(engine::Collider& other) {
 void DeathZone::OnTriggerEnter(engine::Collider& other) {
     PlayerController* p = PlayerOn(other);
     if (p == nullptr || !GameRunning()) return;
-    GMgr::Instance()->OnFail(kFailDelay);
+    GMgr::Instance()->OnFail(kFailDelay, FailCause::GAP);
     StartRoutine(AudioManager::PlayAfterUnscaled(kFailSoundDelay, FxType::FAIL));
     engine::Animator* a = p->Animator.Get();
     if (a == nullptr) return;

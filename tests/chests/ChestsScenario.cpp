@@ -13,7 +13,7 @@ TEST(ChestsScenario, ThreeBankedKeysOpenTheChestRoundAfterTheNextLevelLoads) {
     const nlohmann::json dump = test::PlaySaved(
         "chests", std::string(HD_CHESTS_SCRIPT_DIR) + "/bank_and_open.json",
         [](engine::PreferenceStore& s) { s.SetInt("keys", 3); },
-        {"--platform", "desktop", "--level-total", "3", "--frames", "1680"});
+        {"--developer", "--platform", "desktop", "--level-total", "3", "--frames", "1680"});
     ASSERT_TRUE(dump.contains("chests"));
     EXPECT_EQ(dump["levelCompleted"]["keys"]["chestsArmed"], true);
     EXPECT_EQ(dump["dialogs"]["currentDialog"], "ChestsDialog");

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "GameFixture.h"
+#include "engine/core/Time.h"
 #include "engine/services/RatePrompt.h"
 #include "game/LevelMgr.h"
 #include "persistence/Storage.h"
@@ -93,6 +94,7 @@ TEST_F(GMgrTest, RatePromptAfterTheFourthAndTwentiethWinOnly) {
 }
 
 TEST_F(GMgrTest, DeveloperKeyWShowsTheWinDialogWithoutThePrompt) {
+    game::DeveloperTools::CommandLineKeys = true;
     Storage::LevelTotal.SetValue(3);
     engine::Log::ClearCaptured();
     engine::Input::QueueKey(engine::Key::W, true);
@@ -104,7 +106,36 @@ TEST_F(GMgrTest, DeveloperKeyWShowsTheWinDialogWithoutThePrompt) {
     EXPECT_EQ(world_->FindObjectsOfType<game::LevelCompletedDialog_Full>(true).size(), 1u);
 }
 
+// A desktop or browser player has a keyboard: the developer keys of the main screen
+// (W win, Q and M fail, C chests, T double speed) act only in developer mode.
+TEST_F(GMgrTest, DeveloperKeysActOnlyInDeveloperMode) {
+    auto press = [this](engine::Key k) {
+        engine::Input::QueueKey(k, true);
+        Frames(1);
+        engine::Input::QueueKey(k, false);
+        Frames(1);
+    };
+    ASSERT_TRUE(Gm().Game_Running);
+    for (engine::Key k : {engine::Key::W, engine::Key::Q, engine::Key::M, engine::Key::C, engine::Key::T}) press(k);
+    Frames(30);
+    EXPECT_EQ(Storage::LevelTotal.Value(), 0);
+    EXPECT_EQ(Dialogs(), 0u);
+    EXPECT_EQ(CountHook("OnLevelFail"), 0u);
+    EXPECT_EQ(Storage::Keys(), 0);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Gm().Game_Running);
+
+    // Developer mode as the stored flag turns it on at start-up.
+    game::DeveloperTools::DebugMode = true;
+    press(engine::Key::T);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 2.0f);
+    press(engine::Key::T);
+    press(engine::Key::M);
+    EXPECT_EQ(CountHook("OnLevelFail"), 1u);
+}
+
 TEST_F(GMgrTest, DeveloperKeyWAtTheLargestLevelCountNeverWraps) {
+    game::DeveloperTools::CommandLineKeys = true;
     engine::Prefs::Store().SetInt("level_total", INT_MAX);
     engine::Input::QueueKey(engine::Key::W, true);
     Frames(1);

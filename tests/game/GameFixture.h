@@ -17,6 +17,7 @@
 #include "engine/services/PublisherSdk.h"
 #include "game/GMgr.h"
 #include "startup/Boot.h"
+#include "startup/DeveloperTools.h"
 
 namespace test {
 
@@ -32,6 +33,9 @@ protected:
         engine::Log::ClearCaptured();
         engine::MainThreadDispatcher::Clear();
         game::GMgr::HookHistory().clear();
+        // A player's game: the developer keys stay off unless a test turns them on.
+        game::DeveloperTools::DebugMode = false;
+        game::DeveloperTools::CommandLineKeys = false;
         analytics_ = std::filesystem::temp_directory_path() /
                      ("hd_analytics_" + std::to_string(::getpid()) + "_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
@@ -47,6 +51,8 @@ protected:
     }
     void TearDown() override {
         world_.reset();
+        game::DeveloperTools::DebugMode = false;
+        game::DeveloperTools::CommandLineKeys = false;
         std::filesystem::remove(analytics_);
         engine::Prefs::Reset();
     }

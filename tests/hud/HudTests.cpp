@@ -128,7 +128,22 @@ TEST_F(HudTest, TheStartControlBeginsTheLevelAndSwapsTheScreens) {
     EXPECT_TRUE(started);
 }
 
+// At a keyboard Space holds like a press during the level; on the start screen it
+// starts nothing: only a press on the screen does.
+TEST_F(HudTest, SpaceOnTheStartScreenDoesNotStartTheLevel) {
+    engine::Application::platform() = engine::Platform::LinuxPlayer;
+    Load(0, 0);
+    engine::Input::QueueKey(engine::Key::Space, true);
+    Frames(30);
+    engine::Input::QueueKey(engine::Key::Space, false);
+    Frames(30);
+    EXPECT_EQ(CountHook("OnLevelBegin"), 0u);
+    EXPECT_TRUE(Shown(ui_->beforeBattleUI));
+    EXPECT_FALSE(Shown(ui_->duringBattleUI));
+}
+
 TEST_F(HudTest, DeveloperKeysFillTheKeysAndToggleDoubleSpeed) {
+    game::DeveloperTools::CommandLineKeys = true;
     Load(1, 0);
     engine::Input::QueueKey(engine::Key::C, true);
     Frames(1);

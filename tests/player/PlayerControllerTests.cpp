@@ -1,10 +1,12 @@
 #include <cmath>
+#include <functional>
 
 #include "PlayerFixture.h"
 #include "engine/anim/Animator.h"
 #include "game/LevelMgr.h"
 #include "player/TutorialTrigger.h"
 #include "screens/LevelFailedDialog.h"
+#include "world/Obstacles.h"
 
 namespace {
 
@@ -232,6 +234,67 @@ TEST_F(PlayerLifecycle, ALoadedLevelStandsIdleUntilItBeginsAndALostOneResets) {
     EXPECT_FALSE(player_->Animator->GetBool("SadIdle"));
     EXPECT_EQ(player_->finishJumpVirtualCamera->Follow.Get(), player_->transform());
     EXPECT_EQ(player_->mainVirtualCamera->Priority, 1);
+}
+
+// A lost try moves the character's model out of its place (the fall into a gap drops
+// it out of sight, a pole knocks it back); the next load stands the whole character
+// on the start line again, its body where the balloon's string hangs.
+TEST_F(PlayerLifecycle, TheNextTryBringsBackTheWholeCharacterAfterAFallOrAKnockBack) {
+    struct Loss {
+        const char* name;
+        std::function<void()> lose;
+    };
+    engine::Object* pit = world_->CreateObject("Pit");
+    game::DeathZone* zone = pit->AddComponent<game::DeathZone>();
+    engine::Collider& body = *player_->GetComponent<engine::Collider>();
+    const Loss losses[] = {
+        {"gap", [&] {
+             // Over the gap: no ground under the runner for a few frames first.
+             engine::Transform* t = player_->transform();
+             t->SetLocalPosition(t->LocalPosition() + glm::vec3(0, 3, 0));
+             Frames(3);
+             zone->OnTriggerEnter(body);
+         }},
+        {"spiked pole", [&] { player_->OnSpikedPoleContact(); }},
+        {"wall with an empty balloon", [&] {
+             pump_->SetAmount(0);
+             player_->OnFrontGroundCollision();
+         }},
+    };
+    engine::Transform* model = player_->Animator->transform();
+    const glm::vec3 rest = model->LocalPosition();
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        player_->transform()->SetLocalPosition({0, 0, 0});
+        StartRunning(1.0f);
+        loss.lose();
+        Frames(120); // the fall and the knock-back have played out
+        EXPECT_GT(CountHook("OnLevelFail"), 0u);
+
+        Load(); // TRY AGAIN rebuilds the level
+        EXPECT_NEAR(glm::distance(model->LocalPosition(), rest), 0.0f, 1e-4f);
+        EXPECT_FALSE(player_->Animator->GetBool("Falling"));
+        EXPECT_FALSE(player_->Animator->GetBool("Crouch")) << "crouched into the road on the start screen";
+        EXPECT_TRUE(player_->bodyMeshRenderer->GetObject()->ActiveInHierarchy());
+        EXPECT_TRUE(player_->bodyMeshRenderer->Enabled());
+        Frames(30); // and it stays there on the start screen
+        EXPECT_NEAR(glm::distance(model->LocalPosition(), rest), 0.0f, 1e-4f);
+    }
+}
+
+// A level can be left without its end (the developer keys W and Q open the end dialogs
+// over a running level): the next level still waits at its start screen for the tap.
+TEST_F(PlayerLifecycle, ALevelLoadedOverARunningOneWaitsForItsStart) {
+    StartRunning(1.0f);
+    ASSERT_TRUE(player_->MovementEnabled);
+    Load();
+    EXPECT_FALSE(player_->MovementEnabled);
+    const float d = Distance();
+    Frames(60);
+    EXPECT_FLOAT_EQ(Distance(), d);
+    gm_->BeginLevel();
+    Frames(30);
+    EXPECT_GT(Distance(), d);
 }
 
 TEST_F(PlayerLifecycle, ALightningBoltBoostsTwoAndAHalfTimesAndFadesWithinASecond) {

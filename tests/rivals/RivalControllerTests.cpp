@@ -132,6 +132,26 @@ TEST_F(RivalController, HoldingRisesAndSpendsTheBalloonReleasingSinksBackToTheRo
     EXPECT_EQ(Rival(1).HeightOverTrack(), 0.0f);
 }
 
+// A level loaded over a running one (a developer key's dialog leads to the next level
+// without the end of this one): the rivals wait at the start line, their press let go.
+TEST_F(RivalController, ALevelLoadedOverARunningOneHoldsTheRivalsAtTheStart) {
+    StartRace(5.0f);
+    game::EnemyController& r = Rival(0);
+    r.TOUCH_DOWN = true;
+    r.TOUCH_DRAGGING = true;
+    Frames(10);
+    Load();
+    EXPECT_FALSE(r.MovementEnabled);
+    EXPECT_FALSE(r.TOUCH_DRAGGING);
+    const float d = RivalDistance(0);
+    Frames(60);
+    EXPECT_FLOAT_EQ(RivalDistance(0), d);
+    gm_->BeginLevel();
+    Frames(30);
+    EXPECT_GT(RivalDistance(0), d);
+    EXPECT_LT(r.HeightOverTrack(), 0.3f) << "the held press of the last level lifts the rival";
+}
+
 TEST_F(RivalController, EachRivalHearsOnlyItsOwnGroundSensor) {
     StartRace(0.0f);
     // Rival 0 leaves the ground: its sink ramp starts, the other's does not.

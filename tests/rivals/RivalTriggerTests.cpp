@@ -56,23 +56,28 @@ TEST_F(RivalTriggers, ADragHoldsForItsOwnJitteredTimeFixedAtCreation) {
     EXPECT_GT(r._flySpeedDownActual, 0.0f) << "letting go starts the sink ramp";
 }
 
-TEST_F(RivalTriggers, APressLastsOneFrameAndAReleaseKeepsRestartingTheSink) {
+TEST_F(RivalTriggers, APressAndAReleaseEachLastOneFrameAndTheReleasedRivalSinksToTheRoad) {
     StartRace(5.0f);
     game::EnemyController& r = Rival(0);
-    game::EnemyMovementTrigger* press = AddTrigger(0, 0.0f, EnemyMovementTriggerType::DRAG, 5.0f);
+    game::EnemyMovementTrigger* press = AddTrigger(0, 0.0f, EnemyMovementTriggerType::DRAG, 0.5f);
     press->OnTriggerEnter(RivalCollider(0));
     EXPECT_TRUE(r.TOUCH_DOWN);
     Frames(1);
     EXPECT_FALSE(r.TOUCH_DOWN);
     EXPECT_TRUE(r.TOUCH_DRAGGING);
+    Until([&] { return !r.TOUCH_DRAGGING; }, 120);
+    ASSERT_GT(r.HeightOverTrack(), 2.0f) << "the press lifted the rival";
 
     game::EnemyMovementTrigger* release = AddTrigger(0, 0.0f, EnemyMovementTriggerType::TOUCH_UP, 0.0f);
     release->OnTriggerEnter(RivalCollider(0));
     EXPECT_TRUE(r.TOUCH_UP);
-    Frames(10);
-    // Nothing takes the release back, so every frame starts the ramp afresh.
-    EXPECT_TRUE(r.TOUCH_UP);
-    EXPECT_LT(r._flySpeedDownActual, r.flySpeedDown * 0.1f);
+    Frames(1);
+    EXPECT_FALSE(r.TOUCH_UP) << "a release is an event of one frame, as a finger's is";
+    Frames(30); // past the 0.4 s ramp
+    EXPECT_FLOAT_EQ(r._flySpeedDownActual, r.flySpeedDown);
+    Until([&] { return r.enemyGroundChecker->IsGrounded; }, 240);
+    EXPECT_TRUE(r.enemyGroundChecker->IsGrounded) << "the released rival hangs in the air";
+    EXPECT_LT(r.HeightOverTrack(), 0.3f);
 }
 
 TEST_F(RivalTriggers, TwoRivalsAtOneTriggerOnlyTheFirstIsSteered) {

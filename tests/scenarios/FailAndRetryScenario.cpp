@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,19 +35,17 @@ TEST_P(FailScenario, TheFailedDialogLeadsBackIntoALevel) {
     const FailCase& c = GetParam();
     const auto dir = std::filesystem::temp_directory_path() / ("hd_fail_" + std::string(c.name) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    engine::AppOptions o;
-    o.headless = true;
-    o.frames = 720;
-    o.seed = 3;
-    o.seedGiven = true;
-    o.platform = "desktop";
-    o.dataDir = (dir / "data").string();
-    o.dumpFile = (dir / "dump.json").string();
-    o.scriptFile = std::string(HD_SCENARIO_DIR) + "/scripts/" + c.script;
-    ASSERT_EQ(engine::App::Run(o, game::MakeGame()), 0);
+    const std::string dumpFile = (dir / "dump.json").string();
+    // M is a developer key: the run asks for them as a tester's would.
+    std::vector<std::string> args{"heliumdash", "--headless", "--developer", "--frames", "720", "--seed", "3",
+                                  "--platform", "desktop", "--data-dir", (dir / "data").string(), "--dump", dumpFile,
+                                  "--script", std::string(HD_SCENARIO_DIR) + "/scripts/" + c.script};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(engine::App::Main(static_cast<int>(argv.size()), argv.data(), game::MakeGame()), 0);
     engine::Prefs::Reset();
 
-    std::ifstream in(o.dumpFile);
+    std::ifstream in(dumpFile);
     ASSERT_TRUE(in.good());
     const nlohmann::json dump = nlohmann::json::parse(in);
     const nlohmann::json& hooks = dump["gameManager"]["hooks"];
@@ -73,3 +72,37 @@ INSTANTIATE_TEST_SUITE_P(, FailScenario,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace win_key_scenario_tests {
+
+// Level 1 started by a tap and won with the developer key W, which opens the won
+// dialog over the running level; the dialog's buttons lead to level 2, whose start
+// screen must hold the runner and the rivals at the start line until the next tap.
+TEST(WinKeyScenario, TheNextLevelWaitsAtItsStartScreen) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hd_win_key_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string dumpFile = (dir / "dump.json").string();
+    std::vector<std::string> args{"heliumdash", "--headless", "--developer", "--frames", "1500", "--seed", "3",
+                                  "--platform", "desktop", "--data-dir", (dir / "data").string(), "--dump", dumpFile,
+                                  "--script", std::string(HD_SCENARIO_DIR) + "/scripts/win_key_then_next.json"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(engine::App::Main(static_cast<int>(argv.size()), argv.data(), game::MakeGame()), 0);
+    engine::Prefs::Reset();
+    std::ifstream in(dumpFile);
+    ASSERT_TRUE(in.good());
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(dump["level"]["template"], "level_02");
+    EXPECT_EQ(dump["hud"]["screen"], "beforeBattle");
+    const nlohmann::json& player = dump["player"];
+    EXPECT_EQ(player["flags"]["MovementEnabled"], false);
+    EXPECT_EQ(player["flags"]["IsStunned"], false);
+    EXPECT_LT(player["distanceFromStart"].get<double>(), 0.01) << "the runner ran behind the start screen";
+    for (const nlohmann::json& rival : dump["rivals"])
+        EXPECT_LT(rival["distanceFromStart"].get<double>(), 0.01) << rival["name"];
+}
+
+} // namespace win_key_scenario_tests
+

@@ -1,17 +1,25 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/physics/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameFixture.h"
 #include "game/LevelMgr.h"
 #include "persistence/Storage.h"
+#include "finish/EntranceCameraTrigger.h"
+#include "player/PlayerController.h"
+#include "player/PumpController.h"
+#include "rivals/EnemyController.h"
 #include "screens/FailPanel.h"
 #include "screens/LevelFailedDialog.h"
 #include "screens/QuestManager.h"
 #include "ui/DialogMgr.h"
+#include "ui/GameProgressPanel.h"
+#include "world/Obstacles.h"
 
 namespace {
 
@@ -135,6 +143,7 @@ protected:
 };
 
 TEST_F(FailPanelTest, TheDeveloperKeyFailsARunningLevelOnceAndTheFadeClearsWithTheNextLevel) {
+    game::DeveloperTools::CommandLineKeys = true;
     world_->Scenes().LoadSceneNow("Brelok_MainScene");
     UntilLevelReady();
     game::FailPanel* panel = game::FailPanel::Instance();
@@ -153,3 +162,80 @@ TEST_F(FailPanelTest, TheDeveloperKeyFailsARunningLevelOnceAndTheFadeClearsWithT
 }
 
 } // namespace
+
+namespace level_failed_message_tests {
+
+// Level 1 running, the runner put at a share of its track, then lost the way a
+// player loses it; the failed dialog says what happened and how far the run got.
+class FailMessage : public test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        world_->Scenes().LoadSceneNow("Brelok_MainScene");
+        UntilLevelReady();
+        game::GMgr::Instance()->BeginLevel();
+        Frames(2);
+    }
+    static void PutPlayerAt(float share) {
+        game::PlayerController* p = game::PlayerController::Instance();
+        const float start = p->StartingAbsolutePos;
+        const float end = game::LevelMgr::Instance()->LastControlPointAbsolutePos - game::GameProgressPanel::kEndBeforeLastPoint;
+        p->splineController->SetAbsolutePosition(start + share * (end - start));
+    }
+    std::string Message() const {
+        auto all = world_->FindObjectsOfType<LevelFailedDialog>(false);
+        if (all.size() != 1 || !all[0]->messageText) return "<no failed dialog>";
+        return all[0]->messageText->text;
+    }
+};
+
+TEST_F(FailMessage, TheFailedDialogSaysWhatHappenedAndHowFarTheRunGot) {
+    struct Loss {
+        const char* name;
+        float share;
+        std::function<void(engine::World&)> lose;
+        const char* message;
+    };
+    const Loss losses[] = {
+        {"gap", 0.925f,
+         [](engine::World& w) {
+             game::DeathZone* zone = w.CreateObject("Pit")->AddComponent<game::DeathZone>();
+             zone->OnTriggerEnter(*game::PlayerController::Instance()->GetComponent<engine::Collider>());
+         },
+         "You fell into a gap!\nSo close! 92 %"},
+        {"wall", 0.475f,
+         [](engine::World&) {
+             game::PumpController::Instance()->SetAmount(0);
+             game::PlayerController::Instance()->OnFrontGroundCollision();
+         },
+         "Out of helium at a wall!\nYou got 47 % of the way"},
+        {"spiked pole", 0.1f, [](engine::World&) { game::PlayerController::Instance()->OnSpikedPoleContact(); },
+         "A hazard got you!\nYou got 10 % of the way"},
+        {"rival first", 1.0f,
+         [](engine::World& w) {
+             auto* gate = w.CreateObject("Gate")->AddComponent<game::EntranceCameraTrigger>();
+             game::EnemyController* rival = game::LevelMgr::Instance()->enemyController1.Get();
+             ASSERT_NE(rival, nullptr);
+             gate->OnTriggerEnter(*rival->GetComponent<engine::Collider>());
+         },
+         "A rival got there first!\nSo close! 99 %"},
+        {"developer key", 0.5f, [](engine::World&) { game::GMgr::Instance()->OnFail(0.0f); },
+         "Skip this level or try again."},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        PutPlayerAt(loss.share);
+        loss.lose(*world_);
+        Frames(150); // past the longest delay before the dialog
+        EXPECT_EQ(Message(), loss.message);
+        // TRY AGAIN for the next case.
+        for (LevelFailedDialog* d : world_->FindObjectsOfType<LevelFailedDialog>(false)) d->Hide(true);
+        Frames(2);
+        game::LevelMgr::Instance()->LoadLevel();
+        UntilLevelReady();
+        game::GMgr::Instance()->BeginLevel();
+        Frames(2);
+    }
+}
+
+} // namespace level_failed_message_tests

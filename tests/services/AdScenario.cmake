@@ -10,7 +10,7 @@ function(play name out)
     file(REMOVE_RECURSE "${dir}")
     file(MAKE_DIRECTORY "${dir}")
     execute_process(
-        COMMAND "${EXE}" --headless --platform android --frames 1000 --seed 1
+        COMMAND "${EXE}" --headless --developer --platform android --frames 1000 --seed 1
                 --script "${SCRIPTS}/${name}.json" --data-dir "${dir}/data" --dump "${dir}/dump.json"
         RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
     if(NOT rc EQUAL 0)
