@@ -22,7 +22,9 @@ struct LevelResult {
     std::int64_t number = 0; // the level's number as the player sees it (saved count + 1)
     std::string templateName;
     bool won = false;
-    std::string result; // "won", "failed", "no finish" (ran past the finish and nothing ended the level)
+    // "won", "failed", "no finish" (ran past the finish and nothing ended the level),
+    // "stuck" (a level, a screen or an ad that nothing ended: the bot gave up)
+    std::string result;
     int tries = 0;
     float seconds = 0;   // of the last try, from the start tap to its end
     std::int64_t gems = 0;
