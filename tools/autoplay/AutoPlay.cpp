@@ -53,10 +53,9 @@ constexpr std::size_t kKeptErrorLines = 20;
 // A full-screen ad is closed once it has run to its end, as a player taps its close
 // button; one that stands longer than this (it never ends, or nothing closes it)
 // ends the run, as does a level that nothing ends: from one level's end (or the
-// start) to the next, the bot waits at most kLevelGiveUpSeconds of the game's
-// unscaled clock (an ad freezes the scaled one).
+// start) to the next, the bot waits at most Options::patience seconds of the
+// game's unscaled clock (an ad freezes the scaled one).
 constexpr float kAdGiveUpSeconds = 120.0f;
-constexpr float kLevelGiveUpSeconds = 300.0f;
 
 Options gOptions;
 std::vector<LevelResult> gResults;
@@ -162,8 +161,8 @@ private:
         const float now = static_cast<float>(engine::Time::UnscaledTimeExact());
         if (state_ == State::Done) return;
         if (lastLevelEndAt_ < 0) lastLevelEndAt_ = now;
-        if (now - lastLevelEndAt_ > kLevelGiveUpSeconds) {
-            GiveUp(now, "nothing ended the level or its screens for " + std::to_string(static_cast<int>(kLevelGiveUpSeconds)) +
+        if (now - lastLevelEndAt_ > gOptions.patience) {
+            GiveUp(now, "nothing ended the level or its screens for " + std::to_string(static_cast<int>(gOptions.patience)) +
                             " s");
             return;
         }
@@ -312,8 +311,9 @@ private:
         }
         Release();
         if (adSince_ < 0) adSince_ = now;
-        if (now - adSince_ > kAdGiveUpSeconds) {
-            GiveUp(now, "an ad (" + ad.placement + ") stood for " + std::to_string(static_cast<int>(kAdGiveUpSeconds)) +
+        const float adPatience = std::min(kAdGiveUpSeconds, gOptions.patience);
+        if (now - adSince_ > adPatience) {
+            GiveUp(now, "an ad (" + ad.placement + ") stood for " + std::to_string(static_cast<int>(adPatience)) +
                             " s and could not be closed");
             return true;
         }
@@ -534,6 +534,11 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
         app.add_option("--autoplay-tries", o.tries,
                        "With --autoplay: tries per level before the bot gives up (exit code 8); default 5")
             ->check(CLI::Range(1, 1000))
+            ->needs(on);
+        app.add_option("--autoplay-patience", o.patience,
+                       "With --autoplay: real seconds to wait for a level, its screens or an ad (at most 120 for an "
+                       "ad) to end before giving up (exit code 8); default 300")
+            ->check(CLI::Range(1.0f, 100000.0f))
             ->needs(on);
         if (CLI::Option* script = app.get_option_no_throw("--script")) on->excludes(script);
     };

@@ -14,6 +14,9 @@ struct Options {
     bool videos = false; // accept the rewarded videos the end screens offer
     int tries = 5;       // tries per level before the bot gives up
     bool quiet = false;  // no table on stdout (tests read the results instead)
+    // Real seconds (the game's unscaled clock) the bot waits for a level, its screens
+    // or an ad to end before it gives up (exit code 8); an ad gets at most 120 of them.
+    float patience = 300.0f;
 };
 Options& CommandLine();
 
