@@ -117,6 +117,7 @@ void GMgr::RecordWin(std::int64_t collectedGems, bool dialogPays) {
         Storage::PayPendingLevelPayout(); // one left by a won screen this run never finished
         Storage::LevelTotal.Increase(1);  // held at its maximum, never wrapped
         if (dialogPays) Storage::PendingLevelPayout.SetValue(earned);
+        if (dialogPays && KeyCollectedOnThisLevel) Storage::PendingLevelKey.SetValue(true);
     });
 }
 

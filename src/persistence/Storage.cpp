@@ -24,14 +24,22 @@ void Storage::SetKeys(int value) {
 
 bool Storage::PayPendingLevelPayout() {
     engine::PreferenceStore& store = engine::Prefs::Store();
-    if (!store.HasKey(PendingLevelPayout.propertyName)) return false;
+    const bool gems = store.HasKey(PendingLevelPayout.propertyName);
+    const bool key = store.HasKey(PendingLevelKey.propertyName);
+    if (!gems && !key) return false;
     // Never a negative payout, whatever the file says: a pending payout only adds.
     const std::int64_t t = std::max<std::int64_t>(0, PendingLevelPayout.Value());
     OneStep([&] {
-        SetCurrencySecond(SaturatingAdd(CurrencySecond(), t));
-        PlayerGemsCollectedTotal.Increase(t);
-        SetCurrencyMain(SaturatingAdd(CurrencyMain(), t));
-        store.DeleteKey(PendingLevelPayout.propertyName);
+        if (gems) {
+            SetCurrencySecond(SaturatingAdd(CurrencySecond(), t));
+            PlayerGemsCollectedTotal.Increase(t);
+            SetCurrencyMain(SaturatingAdd(CurrencyMain(), t));
+            store.DeleteKey(PendingLevelPayout.propertyName);
+        }
+        if (key) {
+            if (PendingLevelKey.Value()) SetKeys(SaturatingAdd(Keys(), 1));
+            store.DeleteKey(PendingLevelKey.propertyName);
+        }
     });
     return true;
 }
