@@ -266,7 +266,7 @@ void ShopDialog::UnlockSkinClicked() {
         AudioManager::Play(FxType::SHOP_WIN, FxPlayMode::FRAME);
         if (self) self->RefreshBuyButton(self->CurrentPageIndex());
     });
-    roll_ = roll;
+    roll.SetTarget(&RollTarget());
 }
 
 void ShopDialog::ContinueClicked() { Hide(false); }

@@ -76,7 +76,7 @@ public:
     int CurrentPageIndex() const;
     // A roll is under way, started from this shop or from one closed since: one at a time.
     bool IsRolling() const { return RollUnderWay(); }
-    static bool RollUnderWay() { return roll_.IsActive(); }
+    static bool RollUnderWay() { return engine::Tweens::IsTweening(&RollTarget()); }
     // The look a roll under way has bought and not yet shown: the shop draws it
     // locked until the roll lands on it.
     static bool HiddenUntilRevealed(const Skin* skin, int index) {
@@ -113,8 +113,13 @@ private:
     engine::Ref<ShopPage> currentPage;
     float dialogInitTime = 0.0f;
     int TargetStartingPage = 0;
-    // The roll under way and what it bought, shared by every shop.
-    static inline engine::Sequence roll_;
+    // The roll under way (its sequence is tagged with this, in the current world's
+    // tweens, so a world that is gone takes its roll with it) and what it bought,
+    // shared by every shop.
+    static engine::Identity& RollTarget() {
+        static engine::Identity target;
+        return target;
+    }
     static inline const Skin* rollSkin_ = nullptr;
     static inline int rollWon_ = -1;
     engine::Ref<engine::Object> hiddenHud_;
