@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,44 @@ namespace {
 AppOptions gOptions;
 // Frames of the current run; the dump's "frames" section reads it.
 int gFrame = 0;
+
+// SIGTERM or SIGINT asks the game to close as a window close does: the handler only
+// sets the flag (all a handler may safely do), the loop ends after the frame under
+// way, and the run shuts down, flushes the store and writes its dump. A second
+// signal while that has not happened ends the process at once, as before.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) {
+    if (gStopSignal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    gStopSignal = sig;
+}
+
+// Handlers for the length of one run; the ones that were there come back after it.
+class StopSignals {
+public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction on {};
+        on.sa_handler = OnStopSignal;
+        sigemptyset(&on.sa_mask);
+        sigaction(SIGTERM, &on, &oldTerm_);
+        sigaction(SIGINT, &on, &oldInt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        sigaction(SIGINT, &oldInt_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldTerm_ {};
+    struct sigaction oldInt_ {};
+};
 
 bool ParsePlatform(const std::string& name, Platform* out) {
     if (name == "android") *out = Platform::Android;
@@ -174,6 +213,9 @@ int App::Main(int argc, char** argv, const Game& game) {
     cli.add_flag("--stats", o.stats, "Print draw calls, triangles and CPU frame time at exit");
     cli.add_option("--scene", o.scene,
                    "Start in this registered scene instead of the game's start-up (developer screens such as UISample)");
+    cli.add_option("--kill-at-frame", o.killAtFrame,
+                   "Kill the process with SIGKILL at the start of this frame (save tests: a kill at an exact moment)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
     if (game.addOptions) game.addOptions(cli);
@@ -193,6 +235,8 @@ int App::Main(int argc, char** argv, const Game& game) {
 
 int App::Run(const AppOptions& options, const Game& game) {
     gOptions = options;
+    // From the first moment: a signal during start-up closes the run once it can.
+    const StopSignals stopSignals;
     Log::SetStderr(true);
     // Declared first so that it is destroyed last, after the shutdown that still needs it.
     std::unique_ptr<World> world;
@@ -280,7 +324,8 @@ int App::Run(const AppOptions& options, const Game& game) {
     int code = 0;
     const double fixedDt = 1.0 / options.fps;
     auto last = std::chrono::steady_clock::now();
-    while (!Application::quitRequested() && (options.frames < 0 || frame < options.frames)) {
+    while (!Application::quitRequested() && (options.frames < 0 || frame < options.frames) && gStopSignal == 0) {
+        if (options.killAtFrame > 0 && frame + 1 == options.killAtFrame) std::raise(SIGKILL);
         if (display && !display->PollEvents()) break;
         script.Feed(frame + 1, Time::UnscaledTimeExact());
         if (!script.Failure().empty()) {
@@ -310,6 +355,9 @@ int App::Run(const AppOptions& options, const Game& game) {
         }
     }
 
+    if (gStopSignal != 0)
+        std::fprintf(stderr, "heliumdash: %s received: closing as a window close does\n",
+                     gStopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
     std::printf("heliumdash: %d frames, %.3f s simulated\n", frame, Time::UnscaledTimeExact());
     if (!options.dumpFile.empty()) {
         std::string error;

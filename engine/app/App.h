@@ -32,6 +32,9 @@ struct AppOptions {
     int height = 960;
     // A headless run lays out for 1080x1920 unless --width or --height is given.
     bool sizeGiven = false;
+    // Kill the process (SIGKILL, as a phone or a user does) at the start of this
+    // frame: the save tests' way to stop a run at one exact moment. 0: never.
+    int killAtFrame = 0;
 };
 
 // The program around the game: the command line, the window or the headless run,

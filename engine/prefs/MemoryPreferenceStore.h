@@ -16,8 +16,15 @@ public:
     void DeleteAll() override;
     std::vector<Entry> Entries() const override;
 
+protected:
+    void BeginStep() override { before_ = values_; }
+    void CommitStep() override { before_.clear(); }
+    void AbandonStep() override { values_ = std::move(before_); }
+
 private:
     std::map<std::string, Value, std::less<>> values_;
+    // What the store held when the current step began, to put back if it is abandoned.
+    std::map<std::string, Value, std::less<>> before_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -54,8 +55,25 @@ public:
     // For the typed reads here and the properties built on them.
     void ReportOnce(std::string_view key, std::string_view what) const;
 
+    // Runs `writes` as one step on file: every write made inside it (through this
+    // store, at any depth of calls) reaches the file together with the others or not
+    // at all, so a kill can never keep a charge without what it bought. Reads inside
+    // see the writes already made. Nested calls join the outermost one. A write that
+    // cannot reach the file is kept in memory with its whole step, and the step is
+    // tried again, whole, with the next write. DeleteAll has no place inside one.
+    void Atomically(const std::function<void()>& writes);
+    bool InStep() const { return stepDepth_ > 0; }
+
+protected:
+    // The outermost step begins, ends with its writes to keep, or is abandoned (the
+    // function threw): nothing it wrote may remain, in memory or on file.
+    virtual void BeginStep() {}
+    virtual void CommitStep() {}
+    virtual void AbandonStep() {}
+
 private:
     mutable std::set<std::string, std::less<>> reported_;
+    int stepDepth_ = 0;
 };
 
 // The store the game uses. Start-up opens the SQLite store under the data directory

@@ -36,6 +36,17 @@ const T* Expect(const PreferenceStore& store, std::string_view key, const std::o
 
 } // namespace
 
+void PreferenceStore::Atomically(const std::function<void()>& writes) {
+    if (stepDepth_++ == 0) BeginStep();
+    try {
+        writes();
+    } catch (...) {
+        if (--stepDepth_ == 0) AbandonStep();
+        throw;
+    }
+    if (--stepDepth_ == 0) CommitStep();
+}
+
 void PreferenceStore::ReportOnce(std::string_view key, std::string_view what) const {
     if (reported_.find(key) != reported_.end()) return;
     reported_.emplace(key);

@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -530,6 +531,10 @@ PreferenceStore::Value RowValue(sqlite3_stmt* stmt, int kindColumn) {
 } // namespace
 
 std::optional<PreferenceStore::Value> SqlitePreferenceStore::Find(std::string_view key) const {
+    if (!step_.empty()) {
+        auto it = step_.find(key);
+        if (it != step_.end()) return it->second;
+    }
     if (!unsaved_.empty()) {
         auto it = unsaved_.find(key);
         if (it != unsaved_.end()) return it->second;
@@ -542,24 +547,55 @@ std::optional<PreferenceStore::Value> SqlitePreferenceStore::Find(std::string_vi
     return v;
 }
 
-bool SqlitePreferenceStore::Run(sqlite3_stmt* stmt, const char* what, std::string_view key) {
+bool SqlitePreferenceStore::Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) {
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::Account(bool ok, const char* what, std::string_view key) {
+    if (ok) {
         if (failedWrites_ > 0)
             Log::Error("Preference store: writes to " + path_ + " work again; " + std::to_string(failedWrites_) +
                        " failed before");
         failedWrites_ = 0;
         NoteWrite();
-        return true;
+        return;
     }
     // One line for a run of failures (a full disk would fail every frame).
     if (failedWrites_++ == 0) {
         Report(what, key);
         Log::Error("Preference store: keeping this run's progress in memory until " + path_ + " can be written");
     }
-    return false;
+}
+
+bool SqlitePreferenceStore::Run(sqlite3_stmt* stmt, const char* what, std::string_view key) {
+    const bool ok = Step(stmt);
+    Account(ok, what, key);
+    return ok;
+}
+
+sqlite3_stmt* SqlitePreferenceStore::Bind(std::string_view key, const std::optional<Value>& value) {
+    if (!value) {
+        sqlite3_bind_text(deleteKey_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return deleteKey_;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int64_t>(&*value)) {
+        sqlite3_bind_int(upsert_, 2, kInt);
+        sqlite3_bind_int64(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&*value)) {
+        sqlite3_bind_int(upsert_, 2, kFloat);
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_int(upsert_, 2, kString);
+        // Stored as a blob so text with NUL bytes or invalid UTF-8 comes back byte for byte.
+        if (text.empty()) sqlite3_bind_zeroblob(upsert_, 3, 0);
+        else sqlite3_bind_blob(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return upsert_;
 }
 
 bool SqlitePreferenceStore::WriteInt(std::string_view key, std::int64_t value) {
@@ -582,7 +618,6 @@ bool SqlitePreferenceStore::WriteString(std::string_view key, std::string_view v
     if (readOnly_) return false;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, kString);
-    // Stored as a blob so text with NUL bytes or invalid UTF-8 comes back byte for byte.
     if (value.empty()) sqlite3_bind_zeroblob(upsert_, 3, 0);
     else sqlite3_bind_blob(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     return Run(upsert_, "writing", key);
@@ -594,62 +629,75 @@ bool SqlitePreferenceStore::WriteDelete(std::string_view key) {
     return Run(deleteKey_, "deleting", key);
 }
 
-bool SqlitePreferenceStore::Write(std::string_view key, const std::optional<Value>& value) {
-    if (!value) return WriteDelete(key);
-    if (const auto* i = std::get_if<std::int64_t>(&*value)) return WriteInt(key, *i);
-    if (const auto* f = std::get_if<float>(&*value)) return WriteFloat(key, *f);
-    return WriteString(key, std::get<std::string>(*value));
+void SqlitePreferenceStore::Keep(std::string_view key, std::optional<Value> value) {
+    auto it = unsaved_.find(key);
+    if (it != unsaved_.end()) it->second = std::move(value);
+    else unsaved_.emplace(std::string(key), std::move(value));
 }
 
-void SqlitePreferenceStore::Settle(std::string_view key, std::optional<Value> value, bool written) {
-    if (!written) {
-        auto it = unsaved_.find(key);
-        if (it != unsaved_.end()) it->second = std::move(value);
-        else unsaved_.emplace(std::string(key), std::move(value));
+void SqlitePreferenceStore::Put(std::string_view key, std::optional<Value> value) {
+    if (InStep()) {
+        auto it = step_.find(key);
+        if (it != step_.end()) it->second = std::move(value);
+        else step_.emplace(std::string(key), std::move(value));
         return;
     }
-    if (!HasUnsaved()) return;
-    auto it = unsaved_.find(key);
-    if (it != unsaved_.end()) unsaved_.erase(it);
+    // Kept writes may hold a step: the new write goes with them, never before them,
+    // so the file never holds one half of a step.
+    Keep(key, std::move(value));
+    FlushUnsaved();
+}
+
+void SqlitePreferenceStore::CommitStep() {
+    if (step_.empty()) return;
+    for (auto& [key, value] : step_) Keep(key, std::move(value));
+    step_.clear();
     FlushUnsaved();
 }
 
 bool SqlitePreferenceStore::FlushUnsaved() {
-    if (unsavedDeleteAll_) {
-        if (!Run(deleteAll_, "deleting", "every key")) return false;
-        unsavedDeleteAll_ = false;
+    if (!HasUnsaved()) return true;
+    if (readOnly_) return false; // said once, when the store opened
+    const std::string_view firstKey = unsaved_.empty() ? std::string_view("every key") : unsaved_.begin()->first;
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && unsavedDeleteAll_) ok = Step(deleteAll_);
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Step(Bind(it->first, it->second));
+    if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        Account(false, "writing", firstKey); // before the rollback, which would replace the error
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
-    while (!unsaved_.empty()) {
-        auto it = unsaved_.begin();
-        if (!Write(it->first, it->second)) return false;
-        unsaved_.erase(it);
-    }
+    Account(true, "writing", firstKey);
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
     return true;
 }
 
 // The common case, a write that reaches the file with nothing kept, costs one
-// statement and no allocation; only a failure or kept writes take the slow path.
+// statement and no allocation; only a step, a failure or kept writes take the slow path.
 void SqlitePreferenceStore::SetInt64(std::string_view key, std::int64_t value) {
-    const bool written = WriteInt(key, value);
-    if (!written || HasUnsaved()) Settle(key, Value(value), written);
+    if (InStep() || HasUnsaved()) return Put(key, Value(value));
+    if (!WriteInt(key, value)) Keep(key, Value(value));
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    const bool written = WriteFloat(key, value);
-    if (!written || HasUnsaved()) Settle(key, Value(value), written);
+    if (InStep() || HasUnsaved()) return Put(key, Value(value));
+    if (!WriteFloat(key, value)) Keep(key, Value(value));
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    const bool written = WriteString(key, value);
-    if (!written || HasUnsaved()) Settle(key, Value(std::string(value)), written);
+    if (InStep() || HasUnsaved()) return Put(key, Value(std::string(value)));
+    if (!WriteString(key, value)) Keep(key, Value(std::string(value)));
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    const bool written = WriteDelete(key);
-    if (!written || HasUnsaved()) Settle(key, std::nullopt, written);
+    if (InStep() || HasUnsaved()) return Put(key, std::nullopt);
+    if (!WriteDelete(key)) Keep(key, std::nullopt);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+    assert(!InStep() && "DeleteAll has no place inside a step");
     unsaved_.clear();
     if (readOnly_ || !Run(deleteAll_, "deleting", "every key")) {
         unsavedDeleteAll_ = true;
@@ -670,14 +718,15 @@ std::vector<PreferenceStore::Entry> SqlitePreferenceStore::Entries() const {
     if (rc != SQLITE_DONE) Report("listing", "every key");
     sqlite3_reset(all_);
     if (unsavedDeleteAll_) out.clear();
-    if (unsaved_.empty()) return out;
+    if (unsaved_.empty() && step_.empty()) return out;
     // Kept writes over what is on file, still in key order.
     std::map<std::string, Value, std::less<>> merged;
     for (Entry& e : out) merged.emplace(std::move(e.key), std::move(e.value));
-    for (const auto& [key, value] : unsaved_) {
-        if (value) merged[key] = *value;
-        else merged.erase(key);
-    }
+    for (const auto* kept : {&unsaved_, &step_})
+        for (const auto& [key, value] : *kept) {
+            if (value) merged[key] = *value;
+            else merged.erase(key);
+        }
     out.clear();
     for (auto& [key, value] : merged) out.push_back(Entry{key, std::move(value)});
     return out;

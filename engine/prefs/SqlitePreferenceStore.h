@@ -47,7 +47,8 @@ struct PrefsOpenOptions {
 
 // The preference store as one SQLite file. Every write is its own transaction
 // through a prepared statement with bound parameters, so it is on file when the
-// call returns.
+// call returns; the writes of one step (Atomically) share one transaction, on file
+// when the step returns.
 //
 // Opening never loses a healthy save. Only a file that SQLite says is not a
 // database, or that fails its quick check, is damaged: it is set aside with its
@@ -89,6 +90,11 @@ public:
     // The folder a damaged file was set aside into when this store was opened; empty if none.
     const std::string& MovedAsideTo() const { return movedAsideTo_; }
 
+protected:
+    void BeginStep() override { step_.clear(); }
+    void CommitStep() override;
+    void AbandonStep() override { step_.clear(); }
+
 private:
     enum class Outcome { Ok, Damaged, Locked, ReadOnly, Unreadable };
     SqlitePreferenceStore() = default;
@@ -103,17 +109,25 @@ private:
     sqlite3_stmt* Prepare(const char* sql, std::string* error);
     // Binds the key, steps once; true when a row came back (left un-reset for reading).
     bool Lookup(std::string_view key) const;
-    // True when the statement did its work.
+    // True when the statement did its work; says so on the log when it did not.
     bool Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
-    // Each writes one value (nullopt deletes the key); false when it did not reach the file.
+    // Steps a statement without a word; true when it did its work.
+    static bool Step(sqlite3_stmt* stmt);
+    // Logs a failed write (the first of a run) or the return of working writes.
+    void Account(bool ok, const char* what, std::string_view key);
+    // Binds one write (nullopt deletes the key) and returns its statement.
+    sqlite3_stmt* Bind(std::string_view key, const std::optional<Value>& value);
+    // Each writes one value; false when it did not reach the file.
     bool WriteInt(std::string_view key, std::int64_t value);
     bool WriteFloat(std::string_view key, float value);
     bool WriteString(std::string_view key, std::string_view value);
     bool WriteDelete(std::string_view key);
-    bool Write(std::string_view key, const std::optional<Value>& value);
     bool HasUnsaved() const { return !unsaved_.empty() || unsavedDeleteAll_; }
-    // Keeps a write that did not reach the file, and retries the kept ones after one that did.
-    void Settle(std::string_view key, std::optional<Value> value, bool written);
+    // The slow path of a write: inside a step it joins the step; otherwise it joins
+    // the kept writes and they all go to the file together.
+    void Put(std::string_view key, std::optional<Value> value);
+    void Keep(std::string_view key, std::optional<Value> value);
+    // Every kept write in one transaction; on failure all of them stay kept.
     bool FlushUnsaved();
     void Report(const char* what, std::string_view key) const;
     // Copies the write-ahead log back into the database on a worker thread with its
@@ -140,6 +154,8 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     // A DeleteAll that did not reach the file: the rows on file no longer count.
     bool unsavedDeleteAll_ = false;
+    // The writes of the step under way (nullopt: deleted), written when it ends.
+    std::map<std::string, std::optional<Value>, std::less<>> step_;
 
     std::thread checkpointer_;
     std::mutex checkpointMutex_;

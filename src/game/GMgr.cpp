@@ -1,6 +1,7 @@
 #include "game/GMgr.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -72,6 +73,12 @@ void GMgr::Awake() {
     OnLevelLoaded.Add(this, &GMgr::OnLevelLoad);
     Storage::SkinHelmet.Unlocked.Set(0, true);
     Storage::SkinBalloon.Unlocked.Set(0, true);
+    // The last run ended on a won screen before it paid: its base earnings now, once.
+    if (const std::int64_t owed = Storage::PendingLevelPayout.Value(); Storage::PayPendingLevelPayout())
+        engine::Log::Info("Paid " + std::to_string(std::max<std::int64_t>(0, owed)) +
+                          " gems a won level left unpaid when the game last closed");
+    // A chest round left open when the game last closed is offered again.
+    if (Storage::ChestRoundOpeningsLeft.Value() > 0) ShowChestsDialogOnNextLoad = true;
     AfterLevelLoad.Remove(this, &GMgr::AfterLevelLoadEv);
     AfterLevelLoad.Add(this, &GMgr::AfterLevelLoadEv);
 }
@@ -104,6 +111,20 @@ void GMgr::AfterLevelLoadEv() {
     Game_Running = true;
 }
 
+void GMgr::RecordWin(std::int64_t collectedGems, bool dialogPays) {
+    const std::int64_t earned =
+        LevelCompletedDialog_Full::BaseEarnings(collectedGems, CollectedHeliumThisRound, FlyDistanceThisRound);
+    // The count and the level's earnings go on file together at the win; the won
+    // screen pays them (times the watched multiplier) and ends the pending payout in
+    // the same step, and a run that never gets there is paid at the next start.
+    Storage::OneStep([&] {
+        Storage::PayPendingLevelPayout(); // one left by a won screen this run never finished
+        Storage::LevelTotal.Increase(1);  // held at its maximum, never wrapped
+        if (dialogPays) Storage::PendingLevelPayout.SetValue(earned);
+        if (dialogPays && KeyCollectedOnThisLevel) Storage::PendingLevelKey.SetValue(true);
+    });
+}
+
 void GMgr::BeginLevel() {
     engine::PublisherSdk::Get().LevelStarted(Storage::LevelTotal.Value() + 1);
     NoteHook("OnLevelBegin");
@@ -113,7 +134,7 @@ void GMgr::BeginLevel() {
 void GMgr::OnWin(float delay, bool disableDialog) {
     const int n = Storage::LevelTotal.Value();
     engine::PublisherSdk::Get().LevelCompleted(n + 1, [] {});
-    Storage::LevelTotal.Increase(1);
+    RecordWin(CollectedGems(), !disableDialog);
     VibrationMgr::Vibrate(VibrationType::HeavyImpact);
     QuestManager::IncrementQuest(QuestManager::QuestType::WIN_X_LEVELS, 1);
     QuestManager::IncrementQuest(QuestManager::QuestType::ACHIEVE_LEVEL_X, 1);
@@ -188,9 +209,9 @@ void GMgr::Update() {
     }
     if (engine::Input::GetKeyDown(engine::Key::W)) {
         if (PlayerController* player = PlayerController::Instance()) player->CollectedBalloonsOnFinishLine = 20;
-        Storage::LevelTotal.Increase(1); // held at its maximum, never wrapped
+        RecordWin(kDeveloperWinGems, true);
         if (auto* dialog = MakeDialog<LevelCompletedDialog_Full>()) {
-            dialog->Initialize(100, false, 0);
+            dialog->Initialize(kDeveloperWinGems, false, 0);
             dialog->RequestShow();
         }
     }

@@ -58,6 +58,11 @@ public:
 
     void BeginLevel();
     void OnWin(float delay, bool disableDialog);
+    // The win's bookkeeping on file: the level count and, when a won screen will pay
+    // it, the level's base earnings as the pending payout, in one step.
+    void RecordWin(std::int64_t collectedGems, bool dialogPays);
+    // The gems the developer key W pretends were collected.
+    static constexpr std::int64_t kDeveloperWinGems = 100;
     void OnFail(float delay, FailCause cause = FailCause::NONE);
     void OnLevelEnded();
 

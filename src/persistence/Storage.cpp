@@ -1,5 +1,7 @@
 #include "persistence/Storage.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "persistence/Const.h"
 
@@ -18,6 +20,28 @@ void Storage::SetCurrencySecond(std::int64_t value) {
 void Storage::SetKeys(int value) {
     _Keys.SetValue(value);
     OnCurrencySecondChanged.Raise();
+}
+
+bool Storage::PayPendingLevelPayout() {
+    engine::PreferenceStore& store = engine::Prefs::Store();
+    const bool gems = store.HasKey(PendingLevelPayout.propertyName);
+    const bool key = store.HasKey(PendingLevelKey.propertyName);
+    if (!gems && !key) return false;
+    // Never a negative payout, whatever the file says: a pending payout only adds.
+    const std::int64_t t = std::max<std::int64_t>(0, PendingLevelPayout.Value());
+    OneStep([&] {
+        if (gems) {
+            SetCurrencySecond(SaturatingAdd(CurrencySecond(), t));
+            PlayerGemsCollectedTotal.Increase(t);
+            SetCurrencyMain(SaturatingAdd(CurrencyMain(), t));
+            store.DeleteKey(PendingLevelPayout.propertyName);
+        }
+        if (key) {
+            if (PendingLevelKey.Value()) SetKeys(SaturatingAdd(Keys(), 1));
+            store.DeleteKey(PendingLevelKey.propertyName);
+        }
+    });
+    return true;
 }
 
 void Storage::SetABTestBig(bool value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ public:
     static inline IntProperty SkyFinishBestScore{"SkyFinishBestScore", 50};
     static inline DateTimeProperty PreviousExtraGemsUsedTime{"PreviousExtraGemsUsedTime", DateTime()};
     static inline BoolProperty AutoEquipSkins{"AutoEquipCachedValue", true};
+    // The won level's base earnings, stored at the win and cleared by the step that
+    // pays them: a run that ends on the won screen is paid at the next start.
+    static inline LongProperty PendingLevelPayout{"PendingLevelPayout", 0};
+    // The won level's key, stored at the win the same way, banked when the won
+    // screen closes (or at the next start).
+    static inline BoolProperty PendingLevelKey{"PendingLevelKey", false};
+    // A chest round on file from the moment the banked keys are turned into it: the
+    // chests it may still open, and whether its extra keys were already given. A
+    // round left open when the game closes is offered again at the next start.
+    static inline IntProperty ChestRoundOpeningsLeft{"ChestRoundOpeningsLeft", 0, 0, 3};
+    static inline BoolProperty ChestRoundExtraKeysUsed{"ChestRoundExtraKeysUsed", false};
 
     // Settings.
     static inline BoolProperty SoundEnabled{"sound_enabled", true};
@@ -69,6 +81,13 @@ public:
     static inline engine::Hook<> OnCurrencySecondChanged; // raised by SetKeys: keys show as the second currency
     static inline engine::Hook<> OnGemsChanged;           // raised by SetCurrencySecond
     static inline engine::Hook<> OnABTestBigChanged;
+
+    // Runs `writes` as one step on file: the charge and what it buys, or a reward
+    // and the mark that it was paid, are saved together or not at all.
+    static void OneStep(const std::function<void()>& writes) { engine::Prefs::Store().Atomically(writes); }
+    // Pays a pending level payout (and banks a pending key) left by a run that ended
+    // on the won screen, once, at multiplier 1. True when there was one.
+    static bool PayPendingLevelPayout();
 
     static std::int64_t CurrencyMain() { return _CurrencyMain.Value(); }
     static void SetCurrencyMain(std::int64_t value);

@@ -78,8 +78,13 @@ void ChestsDialog::Initialize() {
         Show(skinPanel, false);
     }
 
-    KeysLeft = kKeysPerRound;
-    SetKeyCount(kKeysPerRound);
+    // A round on file (the one the opener made of the banked keys, or one a closed
+    // game left open) says how many chests it may still open.
+    const int stored = Storage::ChestRoundOpeningsLeft.Value();
+    roundOnFile_ = stored > 0;
+    KeysLeft = roundOnFile_ ? std::min(stored, kKeysPerRound) : kKeysPerRound;
+    BuyMoreKeysUsed = roundOnFile_ && Storage::ChestRoundExtraKeysUsed.Value();
+    SetKeyCount(KeysLeft);
     for (const engine::Ref<engine::Object>& b : {buyMoreKeysButton, buyMoreKeysNoThanksButton}) {
         if (!b) continue;
         b->SetActive(false);
@@ -102,19 +107,33 @@ void ChestsDialog::OnChestButtonClicked(ChestButton* button) {
     Show(button->glow, true);
     Show(button->wrapperClosed, false);
 
+    // The prize and the opening it used are one step on file: a kill never keeps
+    // an opening without its prize, nor pays a prize and leaves its opening.
+    const std::int64_t before = Storage::CurrencyMain();
+    Storage::OneStep([&] {
+        if (button->HasSkin) {
+            Skin& skin = button->skin != nullptr ? *button->skin : Storage::SkinHelmet;
+            skin.Unlocked[button->skinIdToUnlock] = true;
+            skin.SetSelected(button->skinIdToUnlock);
+        } else {
+            Storage::SetCurrencyMain(SaturatingAdd(before, static_cast<std::int64_t>(button->GemsCount)));
+        }
+        if (!roundOnFile_) return;
+        if (KeysLeft > 1) {
+            Storage::ChestRoundOpeningsLeft.SetValue(KeysLeft - 1);
+        } else {
+            engine::Prefs::Store().DeleteKey(Storage::ChestRoundOpeningsLeft.propertyName);
+            engine::Prefs::Store().DeleteKey(Storage::ChestRoundExtraKeysUsed.propertyName);
+        }
+    });
     if (button->HasSkin) {
         VibrationMgr::Vibrate(VibrationType::HeavyImpact);
         AudioManager::Play(FxType::CHEST_OPEN_BIGPRIZE, FxPlayMode::FRAME);
         Show(button->wrapperOpenedSkin, true);
-        Skin& skin = button->skin != nullptr ? *button->skin : Storage::SkinHelmet;
-        skin.Unlocked[button->skinIdToUnlock] = true;
-        skin.SetSelected(button->skinIdToUnlock);
         Results().push_back({0, button->skinIdToUnlock});
     } else {
         AudioManager::Play(FxType::CHEST_OPEN, FxPlayMode::FRAME);
         Show(button->wrapperOpenedGems, true);
-        const std::int64_t before = Storage::CurrencyMain();
-        Storage::SetCurrencyMain(SaturatingAdd(before, static_cast<std::int64_t>(button->GemsCount)));
         const std::int64_t after = Storage::CurrencyMain();
         if (UICoinsAnimation* burst = button->uiGemsAnimation.Get())
             burst->Animate(diamondsAnimationTarget.Get(), ChestButton::GemImagesFor(button->GemsCount), kGemBurstRadius);
@@ -168,6 +187,12 @@ void ChestsDialog::GrantExtraKeys() {
     BuyMoreKeysUsed = true;
     Show(buyMoreKeysButton, false);
     Show(buyMoreKeysNoThanksButton, false);
+    // The watched video's three openings go on file before they show.
+    if (roundOnFile_)
+        Storage::OneStep([] {
+            Storage::ChestRoundOpeningsLeft.SetValue(kKeysPerRound);
+            Storage::ChestRoundExtraKeysUsed.SetValue(true);
+        });
     KeysLeft = kKeysPerRound;
     SetKeyCount(kKeysPerRound);
     const int n = std::min(static_cast<int>(keys.size()), kKeysPerRound);

@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::Object> buyMoreKeysNoThanksButton;
     bool BuyMoreKeysUsed = false;
     int KeysLeft = 0;
+    // The round is on file (Storage::ChestRoundOpeningsLeft): each opening is counted there.
+    bool RoundOnFile() const { return roundOnFile_; }
 
     // Called by the opener after DialogMgr::Create and before RequestShow.
     void Initialize();
@@ -66,6 +68,7 @@ protected:
     void InAnimationStarted() override;
 
 private:
+    bool roundOnFile_ = false;
     void GrantExtraKeys();
     void StartBalanceCounter(std::int64_t from, std::int64_t to);
 

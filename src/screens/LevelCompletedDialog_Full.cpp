@@ -71,6 +71,11 @@ LevelCompletedDialog_Full::Record& LevelCompletedDialog_Full::LastRecord() {
 
 // ---- Rules --------------------------------------------------------------------------
 
+std::int64_t LevelCompletedDialog_Full::BaseEarnings(std::int64_t e, int helium, float flight) {
+    return SaturatingAdd(SaturatingAdd(SaturatingAdd(e, e), std::int64_t{BonusTens(static_cast<double>(helium))}),
+                         std::int64_t{BonusTens(static_cast<double>(flight))});
+}
+
 int LevelCompletedDialog_Full::BonusTens(double amount) {
     // Rounded up to whole tens in double precision, then back to tens in integers, so a
     // whole ten (20 helium) is never raised to the next one.
@@ -355,9 +360,15 @@ void LevelCompletedDialog_Full::CompletePhase1() {
 
     const std::int64_t earned = currencyMainEarnedThisRound_;
     const std::int64_t t = earned * realXCoinsMultiplier_;
-    Storage::SetCurrencySecond(SaturatingAdd(Storage::CurrencySecond(), t));
-    Storage::PlayerGemsCollectedTotal.Increase(t);
-    Storage::SetCurrencyMain(SaturatingAdd(Storage::CurrencyMain(), t));
+    // The payment and the end of the pending payout the win stored are one step: a
+    // kill before it is paid at the next start at multiplier 1, a kill after it
+    // is never paid again.
+    Storage::OneStep([&] {
+        Storage::SetCurrencySecond(SaturatingAdd(Storage::CurrencySecond(), t));
+        Storage::PlayerGemsCollectedTotal.Increase(t);
+        Storage::SetCurrencyMain(SaturatingAdd(Storage::CurrencyMain(), t));
+        engine::Prefs::Store().DeleteKey(Storage::PendingLevelPayout.propertyName);
+    });
     const int coins = CoinsToFly(t, earned);
 
     if (!Storage::ABTestBigCached)

@@ -158,6 +158,9 @@ public:
     // The rules, on their own so they can be checked.
     // Whole tens, rounded up: 23 -> 3, 20 -> 2, 0 -> 0.
     static int BonusTens(double amount);
+    // The level's earnings before any multiplier: twice the gems collected plus the
+    // balloons' and the height's tens. The win stores it as the pending payout.
+    static std::int64_t BaseEarnings(std::int64_t collectedGems, int helium, float flight);
     struct NeedleReading {
         int multiplier = 1;
         int mark = 0; // 0..6: leftX2, leftX3, leftX4, X5, rightX4, rightX3, rightX2

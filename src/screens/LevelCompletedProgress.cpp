@@ -454,10 +454,13 @@ void LevelCompletedDialog_Full::HideDialog() {
 
     Record& r = LastRecord();
     GMgr* g = GMgr::Instance();
-    if (g != nullptr && g->KeyCollectedOnThisLevel) {
-        Storage::SetKeys(SaturatingAdd(Storage::Keys(), 1));
-        r.keyBanked = true;
-    }
+    // The level's key and the end of its pending mark are one step.
+    const bool keyWon = g != nullptr && g->KeyCollectedOnThisLevel;
+    Storage::OneStep([&] {
+        if (keyWon) Storage::SetKeys(SaturatingAdd(Storage::Keys(), 1));
+        engine::Prefs::Store().DeleteKey(Storage::PendingLevelKey.propertyName);
+    });
+    r.keyBanked = keyWon;
     r.keys = Storage::Keys();
     if (Storage::Keys() >= 3) {
         if (g != nullptr) g->ShowChestsDialogOnNextLoad = true;

@@ -44,7 +44,8 @@ void WearBalloonColourReset() {
 std::vector<int> LockedLooks(const ShopPage& page) {
     std::vector<int> locked;
     for (const auto& b : page.buttons)
-        if (b && !b->IsUnlocked()) locked.push_back(b->ButtonSkinIndex);
+        if (b && (!b->IsUnlocked() || ShopDialog::HiddenUntilRevealed(b->skin, b->ButtonSkinIndex)))
+            locked.push_back(b->ButtonSkinIndex);
     return locked;
 }
 
@@ -66,12 +67,16 @@ std::vector<int> RollPicks(const std::vector<int>& locked) {
 
 } // namespace
 
-void ShopDialog::OnBalloonLookUnlocked(int index) {
+void ShopDialog::RecordBalloonLookUnlocked(int index) {
     Storage::UnlockedBalloonsSkins.SetValue(Storage::UnlockedBalloonsSkins.Value() + 1);
     if (index == Storage::NextBalloonIndexToUnlock.Value() && !Storage::SkinBalloon.AllSkinsUnlocked()) {
         Storage::NextBalloonProgress.SetValue(0);
         Storage::NextBalloonIndexToUnlock.SetValue(Storage::CalculateNewBalloonToUnlockIndex());
     }
+}
+
+void ShopDialog::OnBalloonLookUnlocked(int index) {
+    RecordBalloonLookUnlocked(index);
     WearBalloonColourReset();
 }
 
@@ -189,10 +194,12 @@ void ShopDialog::OnSkinButtonClicked(ShopSkinButton* button) {
     if (!button->isAdButton) return;
     AdManager::ShowRV(RewardedAdType::SHOP_UNLOCK_SKIN,
                       [self = engine::Ref<ShopDialog>(this), mark = button->adMark, skin, index] {
-                          skin->Unlocked.Set(index, true);
-                          skin->SetSelected(index);
+                          Storage::OneStep([&] {
+                              skin->Unlocked.Set(index, true);
+                              skin->SetSelected(index);
+                              if (skin->Type() == SkinType::BALLOON) OnBalloonLookUnlocked(index);
+                          });
                           Show(mark.Get(), false);
-                          if (skin->Type() == SkinType::BALLOON) OnBalloonLookUnlocked(index);
                           if (self) self->RefreshButtons();
                           VibrationMgr::Vibrate(VibrationType::HeavyImpact);
                           AudioManager::Play(FxType::SHOP_WIN, FxPlayMode::FRAME);
@@ -203,6 +210,9 @@ void ShopDialog::OnSkinButtonClicked(ShopSkinButton* button) {
 void ShopDialog::UnlockSkinClicked() {
     ShopPage* page = currentPage.Get();
     if (page == nullptr) return;
+    // One roll at a time, whichever shop started it: a second one would be charged
+    // the price the first one paid and could land on the look the first one bought.
+    if (RollUnderWay()) return;
     const std::vector<int> locked = LockedLooks(*page);
     if (locked.empty()) return;
     const std::int64_t price = GetCostOnCurrentPage();
@@ -210,17 +220,28 @@ void ShopDialog::UnlockSkinClicked() {
         FadeMoneyError();
         return;
     }
-    Storage::SetCurrencyMain(Storage::CurrencyMain() - price);
     if (unlockButtonBase) unlockButtonBase->SetButtonEnabled(false);
-    rolling_ = true;
 
-    // The roll belongs to the purchase, not to the screen: it ends and pays out even
-    // when the shop closes mid-way; only what it shows needs the shop.
+    // The purchase is decided and stored at the tap, in one step: the charge, the
+    // look and the page's count. The roll that follows only shows it, so a kill
+    // at any moment of the roll leaves the gems and the look together on file.
     const std::vector<int> picks = RollPicks(locked);
-    const engine::Ref<ShopDialog> self(this);
-    const engine::Ref<ShopPage> rolledPage(page);
     Skin* skin = page->skin;
     const int pageIndex = CurrentPageIndex();
+    const int won = picks.back();
+    Storage::OneStep([&] {
+        Storage::SetCurrencyMain(Storage::CurrencyMain() - price);
+        skin->Unlocked.Set(won, true);
+        if (skin->Type() == SkinType::BALLOON) RecordBalloonLookUnlocked(won);
+        IntProperty(ShopPage::BoughtSkinsKey(pageIndex), 0, 0, ShopPage::kMaxBoughtSkins).Increase(1);
+    });
+    rollSkin_ = skin;
+    rollWon_ = won;
+
+    // The roll belongs to the purchase, not to the screen: it ends even when the
+    // shop closes mid-way; only what it shows needs the shop.
+    const engine::Ref<ShopDialog> self(this);
+    const engine::Ref<ShopPage> rolledPage(page);
     engine::Sequence roll = engine::Tweens::NewSequence();
     for (int i = 0; i < kRollTicks; ++i)
         roll.InsertCallback(TickTime(i), [self, rolledPage, pick = picks[static_cast<std::size_t>(i)]] {
@@ -231,19 +252,18 @@ void ShopDialog::UnlockSkinClicked() {
     roll.InsertCallback(TickTime(kRollTicks - 1) + kRollEnableDelay, [self] {
         if (self && self->unlockButtonBase) self->unlockButtonBase->SetButtonEnabled(true);
     });
-    roll.InsertCallback(GrantTime(), [self, skin, pageIndex, won = picks.back()] {
-        skin->Unlocked.Set(won, true);
+    roll.InsertCallback(GrantTime(), [self, skin, won] {
+        // What was bought at the tap is shown now, and worn.
+        rollSkin_ = nullptr;
+        rollWon_ = -1;
         skin->SetSelected(won);
-        if (skin->Type() == SkinType::BALLOON) OnBalloonLookUnlocked(won);
-        if (self) {
-            self->rolling_ = false;
-            self->RefreshButtons();
-        }
+        if (skin->Type() == SkinType::BALLOON) WearBalloonColourReset();
+        if (self) self->RefreshButtons();
         VibrationMgr::Vibrate(VibrationType::HeavyImpact);
         AudioManager::Play(FxType::SHOP_WIN, FxPlayMode::FRAME);
-        IntProperty(ShopPage::BoughtSkinsKey(pageIndex), 0, 0, ShopPage::kMaxBoughtSkins).Increase(1);
         if (self) self->RefreshBuyButton(self->CurrentPageIndex());
     });
+    roll.SetTarget(&RollTarget());
 }
 
 void ShopDialog::ContinueClicked() { Hide(false); }
@@ -261,11 +281,14 @@ void ShopDialog::GetExtraGemsClicked() {
 void ShopDialog::GrantExtraGems() {
     AudioManager::Play(FxType::DOUBLE_COINS, FxPlayMode::FRAME);
     const std::int64_t before = Storage::CurrencyMain();
-    const std::int64_t after = before + kExtraGems;
-    Storage::SetCurrencyMain(after);
+    const std::int64_t after = SaturatingAdd(before, std::int64_t{kExtraGems});
+    // The gems and the time stamp that stops a second claim go on file together.
+    Storage::OneStep([&] {
+        Storage::SetCurrencyMain(after);
+        Storage::PreviousExtraGemsUsedTime.SetValue(LocalNow());
+    });
     RefreshBuyButton(CurrentPageIndex());
     Show(extraGemsButton.Get(), false);
-    Storage::PreviousExtraGemsUsedTime.SetValue(LocalNow());
 
     const engine::Ref<ShopDialog> self(this);
     engine::Tweens::DelayedCall(kGemBurstDelay, [self] {

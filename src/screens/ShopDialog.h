@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@ namespace game {
 
 class ShopPage;
 class ShopSkinButton;
+class Skin;
 
 // The shop: pages of looks to swipe between, the character (or the balloon) wearing
 // the worn look on the preview stage, a button that rolls a random locked look of the
@@ -72,13 +74,22 @@ public:
 
     ShopPage* CurrentPage() const;
     int CurrentPageIndex() const;
-    bool IsRolling() const { return rolling_; }
+    // A roll is under way, started from this shop or from one closed since: one at a time.
+    bool IsRolling() const { return RollUnderWay(); }
+    static bool RollUnderWay() { return engine::Tweens::IsTweening(&RollTarget()); }
+    // The look a roll under way has bought and not yet shown: the shop draws it
+    // locked until the roll lands on it.
+    static bool HiddenUntilRevealed(const Skin* skin, int index) {
+        return RollUnderWay() && skin == rollSkin_ && index == rollWon_;
+    }
     // The price of a roll on a page, by the A/B flag's table.
     static std::int64_t RollCost(const ShopPage& page);
 
     // Bookkeeping after a balloon look is unlocked: the count, the next look the
     // level-completed dialog works towards, and the random colour dropped for the look.
     static void OnBalloonLookUnlocked(int index);
+    // The stored part of it, which goes into the purchase's step.
+    static void RecordBalloonLookUnlocked(int index);
 
     void OnDestroy() override;
 
@@ -102,7 +113,15 @@ private:
     engine::Ref<ShopPage> currentPage;
     float dialogInitTime = 0.0f;
     int TargetStartingPage = 0;
-    bool rolling_ = false;
+    // The roll under way (its sequence is tagged with this, in the current world's
+    // tweens, so a world that is gone takes its roll with it) and what it bought,
+    // shared by every shop.
+    static engine::Identity& RollTarget() {
+        static engine::Identity target;
+        return target;
+    }
+    static inline const Skin* rollSkin_ = nullptr;
+    static inline int rollWon_ = -1;
     engine::Ref<engine::Object> hiddenHud_;
 };
 

@@ -16,7 +16,8 @@ void ShopSkinButton::OnButtonClick() {
 bool ShopSkinButton::IsUnlocked() const { return skin != nullptr && skin->Unlocked.Get(ButtonSkinIndex); }
 
 void ShopSkinButton::Refresh() {
-    const bool unlocked = IsUnlocked();
+    // A look a roll has bought stays dark until the roll lands on it.
+    const bool unlocked = IsUnlocked() && !ShopDialog::HiddenUntilRevealed(skin, ButtonSkinIndex);
     SetSelected(skin != nullptr && skin->Selected() == ButtonSkinIndex);
     SetLocked(!unlocked);
     Show(adMark.Get(), isAdButton && !unlocked);

@@ -28,6 +28,8 @@
 namespace game {
 namespace {
 
+constexpr int kDeveloperKeys = 3;
+
 constexpr int kTableLength = static_cast<int>(UIMgr::AB34_BalloonCosts.size());
 // The arrow of the start prompt swings between x and -x.
 constexpr float kArrowSwingTime = 1.2f;
@@ -41,7 +43,6 @@ constexpr float kColorRollTime = 2.0f;
 constexpr float kColorRollTurns = 1800.0f;
 constexpr int kColorRollTicks = 10;
 constexpr float kColorRollTickGap = 0.2f;
-constexpr int kDeveloperKeys = 3;
 constexpr int kPassivePercentPerLevel = 5;
 
 void SetActive(const engine::Ref<engine::Object>& o, bool active) {
@@ -119,6 +120,7 @@ void UIMgr::OnDestroy() {
 
 void UIMgr::Update() {
     // Developer keys: a chest round with full keys, and double speed.
+    // (The developer's round is not kept on file: its keys stay banked.)
     if (!DeveloperTools::KeysOn()) return;
     if (engine::Input::GetKeyDown(engine::Key::C)) {
         Storage::SetKeys(kDeveloperKeys);
@@ -212,8 +214,7 @@ void UIMgr::AfterScreenTransitionFinished() {
     GMgr* g = GMgr::Instance();
     if (g != nullptr && g->ShowChestsDialogOnNextLoad) {
         g->ShowChestsDialogOnNextLoad = false;
-        OpenChests();
-        Storage::SetKeys(0);
+        OpenChestRound();
     }
     if (Storage::ABTestingIncremental.Value() && !NewIncrementalAlreadyPresented.Value() &&
         (CanBuyBalloon() || CanBuyPassiveIncome()) && newIncrementalWrapper && newIncrementalWrapperPresentationPos) {
@@ -308,6 +309,18 @@ void UIMgr::QuestsButtonClicked() {
         dialog->Initialize();
         dialog->RequestShow();
     }
+}
+
+void UIMgr::OpenChestRound() {
+    // The banked keys become the round on file in one step, before it shows; a round
+    // a closed game left open is offered as it was, the keys untouched.
+    if (Storage::ChestRoundOpeningsLeft.Value() <= 0)
+        Storage::OneStep([] {
+            Storage::ChestRoundOpeningsLeft.SetValue(ChestsDialog::kKeysPerRound);
+            Storage::ChestRoundExtraKeysUsed.SetValue(false);
+            Storage::SetKeys(0);
+        });
+    OpenChests();
 }
 
 void UIMgr::OpenChests() {

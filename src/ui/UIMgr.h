@@ -127,6 +127,10 @@ public:
     // Opened after the screen transition that follows a level-completed dialog which
     // armed GMgr::ShowChestsDialogOnNextLoad, and by the developer key C.
     static void OpenChests();
+    // The round made of the banked keys (or the one a closed game left open), on
+    // file, then shown: after the screen transition that follows a level-completed
+    // dialog which armed it.
+    static void OpenChestRound();
 
     void Awake() override;
     void Start() override;

@@ -113,6 +113,48 @@ TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndTheLoopGoesOnPastTheSet) {
     EXPECT_FALSE(run.dump["chests"]["results"].empty()) << run.dump["chests"].dump();
 }
 
+// With ads on, as on a phone, the bot closes every full-screen ad once it has run,
+// as a player taps its close button: after the first interstitial (level 3's sky
+// finish; the count is held at 2 so level 3 comes twice) and after a multiplier
+// video (the short cube run, twice) the run goes on to the next level. An ad that
+// never ends (a ten-minute video) is given up on with exit 8 once the bot's
+// patience runs out, never waited on for ever.
+TEST(AutoplayAds, FullScreenAdsAreClosedAsAPlayerDoesAndOneThatNeverEndsIsGivenUpOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "two levels each; the ordinary build's run says it";
+#endif
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::size_t levelsWon;
+    };
+    const std::vector<std::string> ads{"--platform", "android", "--ads", "simulated", "--levels", "2"};
+    const Case cases[] = {
+        {"interstitial", {"--level-total", "2"}, 0, 2},
+        {"video", {"--test-level", "cube_run", "--autoplay-videos"}, 0, 2},
+        {"endless_video",
+         {"--test-level", "cube_run", "--autoplay-videos", "--ads-video-seconds", "600", "--autoplay-patience", "20"},
+         autoplay::kGaveUpExitCode,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = ads;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const PlayedRun run = Play(std::string("ads_") + c.name, args);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        const auto won = static_cast<std::size_t>(
+            std::count_if(run.results.begin(), run.results.end(), [](const autoplay::LevelResult& r) { return r.won; }));
+        EXPECT_EQ(won, c.levelsWon) << run.err;
+        if (c.code == autoplay::kGaveUpExitCode) {
+            ASSERT_FALSE(run.results.empty());
+            EXPECT_EQ(run.results.back().result, "stuck");
+            EXPECT_NE(run.err.find("autoplay: giving up on level"), std::string::npos) << run.err;
+        }
+    }
+}
+
 // A level file with a fault never reaches the bot: the game refuses to start and
 // says which file and field, as it does for a player.
 TEST(AutoplayFaultyLevel, IsRejectedWithItsMessage) {

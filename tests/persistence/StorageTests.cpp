@@ -229,3 +229,36 @@ TEST_F(StorageTest, WritingSelectedAlwaysRaisesItsHook) {
 }
 
 } // namespace
+
+namespace storage_pending_tests {
+
+// What a won screen left unpaid when the game closed is paid at the next start:
+// once, at multiplier 1, never a negative amount, and its marks go in the same step.
+TEST_F(StorageTest, APendingLevelPayoutIsPaidOnceWithItsKey) {
+    struct Case {
+        const char* name;
+        std::int64_t pending;
+        bool key;
+        std::int64_t paid;
+    };
+    for (const Case c : {Case{"gems and key", 168, true, 168}, Case{"gems only", 42, false, 42},
+                         Case{"a negative amount", -500, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::Store().DeleteAll();
+        Storage::SetCurrencyMain(1000);
+        Storage::SetKeys(1);
+        Storage::PendingLevelPayout.SetValue(c.pending);
+        if (c.key) Storage::PendingLevelKey.SetValue(true);
+        EXPECT_TRUE(Storage::PayPendingLevelPayout());
+        EXPECT_EQ(Storage::CurrencyMain(), 1000 + c.paid);
+        EXPECT_EQ(Storage::CurrencySecond(), c.paid);
+        EXPECT_EQ(Storage::PlayerGemsCollectedTotal.Value(), c.paid);
+        EXPECT_EQ(Storage::Keys(), c.key ? 2 : 1);
+        EXPECT_FALSE(engine::Prefs::Store().HasKey("PendingLevelPayout"));
+        EXPECT_FALSE(engine::Prefs::Store().HasKey("PendingLevelKey"));
+        EXPECT_FALSE(Storage::PayPendingLevelPayout()) << "paid once";
+        EXPECT_EQ(Storage::CurrencyMain(), 1000 + c.paid);
+    }
+}
+
+} // namespace storage_pending_tests

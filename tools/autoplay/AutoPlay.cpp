@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/services/AdMediation.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GMgr.h"
 #include "game/LevelMgr.h"
@@ -25,6 +26,7 @@
 #include "player/GroundChecker.h"
 #include "player/PlayerController.h"
 #include "player/PumpController.h"
+#include "services/AdStandIn.h"
 #include "startup/ScreenLoadTransition.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogMgr.h"
@@ -48,6 +50,12 @@ constexpr float kDialogSettleSeconds = 0.8f;
 // (The sky finish's run-up, hop, climb and fall take about fifteen seconds.)
 constexpr float kNoFinishSeconds = 40.0f;
 constexpr std::size_t kKeptErrorLines = 20;
+// A full-screen ad is closed once it has run to its end, as a player taps its close
+// button; one that stands longer than this (it never ends, or nothing closes it)
+// ends the run, as does a level that nothing ends: from one level's end (or the
+// start) to the next, the bot waits at most Options::patience seconds of the
+// game's unscaled clock (an ad freezes the scaled one).
+constexpr float kAdGiveUpSeconds = 120.0f;
 
 Options gOptions;
 std::vector<LevelResult> gResults;
@@ -151,6 +159,14 @@ private:
     void Step(int /*frame*/) {
         WatchLog();
         const float now = static_cast<float>(engine::Time::UnscaledTimeExact());
+        if (state_ == State::Done) return;
+        if (lastLevelEndAt_ < 0) lastLevelEndAt_ = now;
+        if (now - lastLevelEndAt_ > gOptions.patience) {
+            GiveUp(now, "nothing ended the level or its screens for " + std::to_string(static_cast<int>(gOptions.patience)) +
+                            " s");
+            return;
+        }
+        if (AnswerAd(now)) return;
         switch (state_) {
         case State::WaitLevel:
             if (AnswerDialog(now)) {
@@ -277,10 +293,56 @@ private:
         r.hopelessFrames = pilot_.HopelessFrames();
         last_ = r;
         endedAt_ = now;
+        lastLevelEndAt_ = now;
         dialogSeenAt_ = -1;
         clickedAt_ = -1;
         state_ = State::Ended;
         if (!r.won && r.result != "no finish" && tries_ < gOptions.tries) return; // tried again below
+        Finish(r);
+    }
+
+    // A full-screen ad stands over everything and freezes the game: the player waits
+    // for it to finish and taps its close button. True while one stands.
+    bool AnswerAd(float now) {
+        const engine::AdScreen ad = engine::AdMediationSdk::Get().Screen();
+        if (ad.kind == engine::AdKind::None) {
+            adSince_ = -1;
+            return false;
+        }
+        Release();
+        if (adSince_ < 0) adSince_ = now;
+        const float adPatience = std::min(kAdGiveUpSeconds, gOptions.patience);
+        if (now - adSince_ > adPatience) {
+            GiveUp(now, "an ad (" + ad.placement + ") stood for " + std::to_string(static_cast<int>(adPatience)) +
+                            " s and could not be closed");
+            return true;
+        }
+        if (!ad.watchedToEnd || now - clickedAt_ <= kDialogSettleSeconds) return true;
+        clickedAt_ = now;
+        // Its close button, through the event system, as a tap; without the stand-in
+        // (a build that draws no ads) the SDK's own close.
+        bool tapped = false;
+        if (engine::World* world = engine::World::Current()) {
+            const std::vector<game::AdStandIn*> standIns = world->FindObjectsOfType<game::AdStandIn>();
+            engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+            if (!standIns.empty() && standIns.front()->close && events != nullptr)
+                tapped = events->ScriptClick(*standIns.front()->close->GetObject());
+        }
+        if (!tapped) engine::AdMediationSdk::Get().Close();
+        if (trace_) std::fprintf(stderr, "autoplay-trace: closed the %s ad (%s)\n", ad.placement.c_str(), tapped ? "tap" : "sdk");
+        return true;
+    }
+
+    // Ends the run with the bot's give-up code, saying why, instead of waiting for ever.
+    void GiveUp(float now, const std::string& why) {
+        (void)now;
+        std::fprintf(stderr, "autoplay: giving up on level %lld: %s\n", static_cast<long long>(levelNumber_), why.c_str());
+        LevelResult r = last_;
+        r.number = levelNumber_ > 0 ? levelNumber_ : static_cast<std::int64_t>(game::Storage::LevelTotal.Value()) + 1;
+        r.templateName = levelName_;
+        r.won = false;
+        r.result = "stuck";
+        r.tries = tries_;
         Finish(r);
     }
 
@@ -431,6 +493,8 @@ private:
     float dialogSeenAt_ = -1;
     float clickedAt_ = -1;
     float standingSince_ = -1;
+    float adSince_ = -1;
+    float lastLevelEndAt_ = -1;
     const game::BaseDialog* lastDialog_ = nullptr;
     const game::ButtonBase* lastFirst_ = nullptr;
     std::size_t lastCount_ = 0;
@@ -470,6 +534,11 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
         app.add_option("--autoplay-tries", o.tries,
                        "With --autoplay: tries per level before the bot gives up (exit code 8); default 5")
             ->check(CLI::Range(1, 1000))
+            ->needs(on);
+        app.add_option("--autoplay-patience", o.patience,
+                       "With --autoplay: real seconds to wait for a level, its screens or an ad (at most 120 for an "
+                       "ad) to end before giving up (exit code 8); default 300")
+            ->check(CLI::Range(1.0f, 100000.0f))
             ->needs(on);
         if (CLI::Option* script = app.get_option_no_throw("--script")) on->excludes(script);
     };

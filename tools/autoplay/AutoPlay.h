@@ -14,6 +14,9 @@ struct Options {
     bool videos = false; // accept the rewarded videos the end screens offer
     int tries = 5;       // tries per level before the bot gives up
     bool quiet = false;  // no table on stdout (tests read the results instead)
+    // Real seconds (the game's unscaled clock) the bot waits for a level, its screens
+    // or an ad to end before it gives up (exit code 8); an ad gets at most 120 of them.
+    float patience = 300.0f;
 };
 Options& CommandLine();
 
@@ -22,7 +25,9 @@ struct LevelResult {
     std::int64_t number = 0; // the level's number as the player sees it (saved count + 1)
     std::string templateName;
     bool won = false;
-    std::string result; // "won", "failed", "no finish" (ran past the finish and nothing ended the level)
+    // "won", "failed", "no finish" (ran past the finish and nothing ended the level),
+    // "stuck" (a level, a screen or an ad that nothing ended: the bot gave up)
+    std::string result;
     int tries = 0;
     float seconds = 0;   // of the last try, from the start tap to its end
     std::int64_t gems = 0;
