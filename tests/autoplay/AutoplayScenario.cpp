@@ -34,9 +34,10 @@ struct PlayedRun {
 };
 
 // heliumdash --headless --seed 1 --autoplay ... on a scratch save, as a person runs it.
-PlayedRun Play(const std::string& name, std::vector<std::string> extra, const std::string& content = HD_SOURCE_DATA_DIR) {
+PlayedRun Play(const std::string& name, std::vector<std::string> extra, const std::string& content = HD_SOURCE_DATA_DIR,
+               const std::string& seed = "1") {
     const fs::path dir = Scratch(name);
-    std::vector<std::string> args{"heliumdash", "--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
+    std::vector<std::string> args{"heliumdash", "--headless", "--seed", seed, "--data-dir", (dir / "data").string(),
                                   "--dump", (dir / "dump.json").string(), "--autoplay"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -108,6 +109,31 @@ TEST(AutoplayRun, EveryLevelIsWonWithinThreeTriesAndThirtyInARowKeepTheLoopGoing
     // ones since are banked.
     ASSERT_TRUE(run.dump.contains("chests")) << run.dump.dump(1).substr(0, 2000);
     EXPECT_FALSE(run.dump["chests"]["results"].empty()) << run.dump["chests"].dump();
+}
+
+// The introductory levels are tuned for a person: the casual driver (late finger,
+// rough holds, the tutorial's hold taken literally) wins both at its first try on
+// every seed tried, and spends its first gems on the start screen's upgrades.
+TEST(AutoplayCasual, WinsTheIntroductoryLevelsAtItsFirstTryAndBuysUpgrades) {
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const PlayedRun run = Play(std::string("casual") + seed,
+                                   {"--autoplay-style", "casual", "--levels", "2", "--autoplay-tries", "1"},
+                                   HD_SOURCE_DATA_DIR, seed);
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_EQ(run.results.size(), 2u) << run.err;
+        for (const autoplay::LevelResult& r : run.results) {
+            SCOPED_TRACE(r.templateName);
+            EXPECT_TRUE(r.won) << r.result;
+            EXPECT_EQ(r.tries, 1);
+            // About twenty to forty seconds, the finish's flight included.
+            EXPECT_GE(r.seconds, 20.0f);
+            EXPECT_LE(r.seconds, 45.0f);
+        }
+        ASSERT_TRUE(run.dump.is_object());
+        const auto& saved = run.dump["saved"];
+        EXPECT_GT(saved.value("incremental_balloons", 0) + saved.value("PassiveIncomeTotal", 0), 0) << saved.dump();
+    }
 }
 
 // A level file with a fault never reaches the bot: the game refuses to start and

@@ -14,6 +14,10 @@ struct Options {
     bool videos = false; // accept the rewarded videos the end screens offer
     int tries = 5;       // tries per level before the bot gives up
     bool quiet = false;  // no table on stdout (tests read the results instead)
+    // "expert": the pilot that plans every frame; "casual": a newcomer's late finger
+    // and rough holds (see Casual.h), which also buys the upgrades it can afford.
+    std::string style = "expert";
+    bool Casual() const { return style == "casual"; }
 };
 Options& CommandLine();
 
