@@ -196,6 +196,16 @@ struct Registry {
             const float a = u * u + v * v - 1;
             return a * a * a - u * u * v * v * v <= 0;
         });
+        // A hand pointing up, its fingertip at (0.42, 0.93): the touch prompts press with it.
+        AddShape("Hand", 96, 96, [](float x, float y) {
+            const bool finger = SegmentDistance(x, y, 0.42f, 0.5f, 0.42f, 0.84f) < 0.09f;
+            const bool palm = x >= 0.3f && y >= 0.1f && InRoundedBox(x - 0.3f, y - 0.1f, 0.5f, 0.5f, 0.14f);
+            const bool knuckles = SegmentDistance(x, y, 0.57f, 0.5f, 0.57f, 0.62f) < 0.075f ||
+                                  SegmentDistance(x, y, 0.69f, 0.48f, 0.69f, 0.57f) < 0.07f ||
+                                  SegmentDistance(x, y, 0.79f, 0.44f, 0.79f, 0.5f) < 0.06f;
+            const bool thumb = SegmentDistance(x, y, 0.34f, 0.36f, 0.17f, 0.52f) < 0.075f;
+            return finger || palm || knuckles || thumb;
+        });
         AddShape("Lock", 96, 96, [](float x, float y) {
             const bool body = InRoundedBox(x - 0.18f, y - 0.08f, 0.64f, 0.5f, 0.08f) && x >= 0.18f && y >= 0.08f;
             const float d = std::hypot(x - 0.5f, y - 0.6f);

@@ -52,7 +52,8 @@ struct Sprite {
 // into few draw calls. The built-in sprites are drawn on first use:
 //   "White", "RoundedRect" (sliced, 40 px corners), "RoundedRectSmall" (16 px),
 //   "Circle" (sliced as a pill), "Ring", "Check", "Cross", "Plus", "Star", "Gem",
-//   "Arrow" (pointing right), "Triangle" (pointing up), "Key", "Heart", "Lock".
+//   "Arrow" (pointing right), "Triangle" (pointing up), "Key", "Heart", "Lock",
+//   "Hand" (pointing up, fingertip at the top left of its middle).
 class Sprites {
 public:
     // nullptr for an unknown name, with one error line per name.

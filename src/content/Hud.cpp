@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuild.h"
+#include "player/TapToHitHand.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonBaseEventTrigger.h"
 #include "ui/CurrencyMainPanel.h"
@@ -48,8 +49,9 @@ constexpr glm::vec2 kGemIconPos{-95, -95};
 constexpr glm::vec2 kGemLabelPos{-165, -95};
 constexpr float kBarWidth = 600.0f;
 constexpr float kBarTop = -250.0f;
-// The start prompt's arrow swings from +x to -x.
+// The start prompt's hand swings from +x to -x.
 constexpr float kArrowSwing = 140.0f;
+constexpr glm::vec2 kPromptHandSize{120, 120};
 constexpr glm::vec2 kUpgradeSize{430, 280};
 // The upgrades sit on the bottom edge; the prompt keeps its height as a share of
 // the screen, as the racers at the start line do on any screen shape.
@@ -163,7 +165,9 @@ void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
     Anchor(Label(root, "HoldToFlyShadow", "HOLD TO FLY", 96, {1000, 140}, {4, -6}, TextAnchor::MiddleCenter, kShadow),
            {0.5f, kPromptY});
     Anchor(Label(root, "HoldToFly", "HOLD TO FLY", 96, {1000, 140}, {0, 0}), {0.5f, kPromptY});
-    Image* hand = Picture(root, "DragToMoveArrow", "Triangle", kWhite, {90, 90}, {kArrowSwing, 0});
+    // A pulsing hand, not a bare arrow: it says "press here and keep pressing".
+    Image* hand = Picture(root, "DragToMoveArrow", "Hand", kWhite, kPromptHandSize, {kArrowSwing, 0});
+    hand->GetObject()->AddComponent<TapToHitHand>();
     Anchor(hand, {0.5f, kArrowY});
     ui->dragToMoveArrow = hand->transform();
 

@@ -27,6 +27,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuild.h"
+#include "engine/ui/UITweens.h"
+#include "engine/tween/Tween.h"
 #include "game/BalloonPile.h"
 #include "game/Clonable.h"
 #include "game/Decorations.h"
@@ -40,6 +42,8 @@
 #include "player/PlayerController.h"
 #include "player/Controls.h"
 #include "player/PumpController.h"
+#include "player/TapToHitHand.h"
+#include "content/MetaWidgets.h"
 #include "content/Characters.h"
 #include "engine/ui/EventTrigger.h"
 #include "finish/CrownAnimation.h"
@@ -77,6 +81,18 @@ constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec4 kSkyColor{0.56f, 0.83f, 1.0f, 1.0f};
 // Behind and above the character.
 constexpr glm::vec3 kMainCameraOffset{0.0f, 6.0f, -11.0f};
+// The fly tutorial's prompt, on the 1080 x 1920 canvas: the words over the sky, the
+// hand and its hold bar on the empty road below the runner, clear of the wall ahead.
+constexpr glm::vec2 kFlyTutorialSize{1000, 1700};
+constexpr glm::vec2 kFlyTutorialAt{0, 0};
+constexpr glm::vec2 kTutorialTextAt{0, 280};
+constexpr glm::vec2 kHandSize{230, 230};
+constexpr glm::vec2 kHandAt{0, -540};
+// The hand sprite's fingertip, from its middle.
+constexpr glm::vec2 kFingertipAt{kHandAt.x - 0.08f * kHandSize.x, kHandAt.y + 0.43f * kHandSize.y};
+constexpr glm::vec2 kHoldBarSize{320, 60};
+constexpr glm::vec2 kHoldBarAt{0, -740};
+constexpr float kHoldBarSeconds = 1.2f;
 // The developer panel's buttons: loud, so nobody ships them by mistake.
 constexpr glm::vec4 kDeveloperColor{0.9f, 0.25f, 0.6f, 1.0f};
 
@@ -212,17 +228,40 @@ engine::MeshRenderer* AddMesh(Object* o, engine::PrimitiveType type, engine::Mat
     return r;
 }
 
-// The HUD's screens, and the first level's fly tutorial waiting hidden beside them.
+// The HUD's screens, and the first level's fly tutorial waiting hidden beside them:
+// the words, and a hand that shows what they mean: it presses (the pulse) and
+// stays down while the bar beside it fills (the hold).
 void BuildStartControl(World& w, Object* hud) {
     UIMgr* ui = hud->GetComponent<UIMgr>();
     BuildHud(w, hud);
 
-    engine::ui::Text* tutorial = engine::ui::CreateText(hud->transform(), "FlyTutorial", "Hold to fly over the wall!", 70,
-                                                        {1, 1, 0.6f, 1}, {1000, 140}, {0, 200},
-                                                        engine::ui::TextAnchor::MiddleCenter, engine::ui::FontStyle::Bold);
-    tutorial->raycastTarget = false;
-    tutorial->GetObject()->SetActive(false);
-    ui->flyTutorial = tutorial->GetObject();
+    Object* tutorial = w.CreateObject("FlyTutorial", hud->transform());
+    auto* rect = tutorial->AddComponent<engine::ui::RectTransform>();
+    rect->SetSizeDelta(kFlyTutorialSize);
+    rect->SetAnchoredPosition(kFlyTutorialAt);
+    engine::Transform* t = tutorial->transform();
+    using meta::Label;
+    using meta::Picture;
+    using meta::kWhite;
+    Label(t, "TextShadow", "Hold to fly over the wall!", 70, {1000, 140}, kTutorialTextAt + glm::vec2(4, -4),
+          {0, 0, 0, 0.35f});
+    Label(t, "Text", "Hold to fly over the wall!", 70, {1000, 140}, kTutorialTextAt, {1, 1, 0.6f, 1});
+    // The press: a ring where the fingertip touches, under a hand that pulses on it.
+    Picture(t, "TouchRing", "Ring", {1, 1, 1, 0.9f}, {130, 130}, kFingertipAt);
+    engine::ui::Image* shadow = Picture(t, "HandShadow", "Hand", {0, 0, 0, 0.35f}, kHandSize, kHandAt + glm::vec2(8, -8));
+    engine::ui::Image* hand = Picture(t, "Hand", "Hand", kWhite, kHandSize, kHandAt);
+    hand->GetObject()->AddComponent<TapToHitHand>();
+    shadow->GetObject()->AddComponent<TapToHitHand>();
+    // The hold: a bar that fills while the finger stays down, again and again.
+    Picture(t, "HoldBarBack", "Circle", {0, 0, 0, 0.55f}, kHoldBarSize, kHoldBarAt);
+    engine::ui::Image* fill = Picture(t, "HoldBar", "Circle", {1, 0.85f, 0.3f, 1}, kHoldBarSize - glm::vec2(16, 16), kHoldBarAt);
+    fill->type = engine::ui::Image::Type::Filled;
+    fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    engine::ui::UITweens::FillAmount(fill, 1.0f, kHoldBarSeconds).SetLoops(-1, engine::LoopType::Restart).SetEase(engine::Ease::Linear);
+    Label(t, "HoldLabel", "HOLD", 44, {200, 70}, kHoldBarAt);
+    tutorial->SetActive(false);
+    ui->flyTutorial = tutorial;
 }
 
 void BuildMainScene(World& w) {

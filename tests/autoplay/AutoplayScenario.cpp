@@ -34,9 +34,10 @@ struct PlayedRun {
 };
 
 // heliumdash --headless --seed 1 --autoplay ... on a scratch save, as a person runs it.
-PlayedRun Play(const std::string& name, std::vector<std::string> extra, const std::string& content = HD_SOURCE_DATA_DIR) {
+PlayedRun Play(const std::string& name, std::vector<std::string> extra, const std::string& content = HD_SOURCE_DATA_DIR,
+               const std::string& seed = "1") {
     const fs::path dir = Scratch(name);
-    std::vector<std::string> args{"heliumdash", "--headless", "--seed", "1", "--data-dir", (dir / "data").string(),
+    std::vector<std::string> args{"heliumdash", "--headless", "--seed", seed, "--data-dir", (dir / "data").string(),
                                   "--dump", (dir / "dump.json").string(), "--autoplay"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -152,6 +153,31 @@ TEST(AutoplayAds, FullScreenAdsAreClosedAsAPlayerDoesAndOneThatNeverEndsIsGivenU
             EXPECT_EQ(run.results.back().result, "stuck");
             EXPECT_NE(run.err.find("autoplay: giving up on level"), std::string::npos) << run.err;
         }
+    }
+}
+
+// The introductory levels are tuned for a person: the casual driver (late finger,
+// rough holds, the tutorial's hold taken literally) wins both at its first try on
+// every seed tried, and spends its first gems on the start screen's upgrades.
+TEST(AutoplayCasual, WinsTheIntroductoryLevelsAtItsFirstTryAndBuysUpgrades) {
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const PlayedRun run = Play(std::string("casual") + seed,
+                                   {"--autoplay-style", "casual", "--levels", "2", "--autoplay-tries", "1"},
+                                   HD_SOURCE_DATA_DIR, seed);
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_EQ(run.results.size(), 2u) << run.err;
+        for (const autoplay::LevelResult& r : run.results) {
+            SCOPED_TRACE(r.templateName);
+            EXPECT_TRUE(r.won) << r.result;
+            EXPECT_EQ(r.tries, 1);
+            // About twenty to forty seconds, the finish's flight included.
+            EXPECT_GE(r.seconds, 20.0f);
+            EXPECT_LE(r.seconds, 45.0f);
+        }
+        ASSERT_TRUE(run.dump.is_object());
+        const auto& saved = run.dump["saved"];
+        EXPECT_GT(saved.value("incremental_balloons", 0) + saved.value("PassiveIncomeTotal", 0), 0) << saved.dump();
     }
 }
 

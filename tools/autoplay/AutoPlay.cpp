@@ -9,8 +9,11 @@
 #include <memory>
 
 #include <CLI/CLI.hpp>
+#include <glm/geometric.hpp>
 
+#include "autoplay/Casual.h"
 #include "autoplay/Pilot.h"
+#include "engine/camera/Camera.h"
 #include "engine/app/Script.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -56,6 +59,11 @@ constexpr std::size_t kKeptErrorLines = 20;
 // start) to the next, the bot waits at most Options::patience seconds of the
 // game's unscaled clock (an ad freezes the scaled one).
 constexpr float kAdGiveUpSeconds = 120.0f;
+// The casual driver judges the road from the picture: the track ahead counts as seen
+// while its middle, at the racer's own height, still lies inside the frame and short
+// of the fog. Looked for in steps of this much, out to the pilot's own reach.
+constexpr float kSightStep = 1.0f;
+constexpr float kSightHeight = 1.0f;
 
 Options gOptions;
 std::vector<LevelResult> gResults;
@@ -73,7 +81,8 @@ bool NameHas(const std::string& name, const char* part) { return name.find(part)
 
 class Bot {
 public:
-    Bot() {
+    explicit Bot(std::uint64_t seed) {
+        casual_.Seed(seed);
         engine::App::OnFrameEnd.Add(this, &Bot::OnFrame);
         engine::App::OnShutdown.Add(this, &Bot::OnShutdown);
         game::GMgr::OnLevelBegin.Add(this, &Bot::OnBegin);
@@ -174,6 +183,7 @@ private:
                 break;
             }
             settle_ = LevelReady() ? settle_ + 1 : 0;
+            if (settle_ >= kSettleFrames && gOptions.Casual() && BuyUpgrade()) settle_ = 0;
             if (settle_ >= kSettleFrames) StartTry();
             break;
         case State::Starting:
@@ -206,6 +216,58 @@ private:
         state_ = State::Starting;
     }
 
+    // A player spends gems on the start screen's upgrades as soon as one lights up,
+    // the cheaper first. True when a purchase was tapped.
+    bool BuyUpgrade() {
+        game::UIMgr* ui = game::UIMgr::Instance();
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+        if (ui == nullptr || events == nullptr) return false;
+        struct Offer {
+            engine::Ref<engine::Object> lit;
+            bool affordable;
+            std::int64_t cost;
+        };
+        Offer offers[] = {{ui->abBalloonWrapperActive, game::UIMgr::CanBuyBalloon(), game::UIMgr::GetBalloonCost()},
+                          {ui->abPassiveWrapperActive, game::UIMgr::CanBuyPassiveIncome(),
+                           game::UIMgr::GetPassiveIncomeCost()}};
+        if (offers[1].cost < offers[0].cost) std::swap(offers[0], offers[1]);
+        for (const Offer& o : offers) {
+            if (!o.affordable || !o.lit || !o.lit->ActiveInHierarchy()) continue;
+            engine::Transform* button = o.lit->transform()->Parent();
+            if (button == nullptr) continue;
+            const bool ok = events->ScriptClick(*button->GetObject());
+            if (trace_)
+                std::fprintf(stderr, "autoplay-trace: buy %s for %lld: %s\n", button->GetObject()->name.c_str(),
+                             static_cast<long long>(o.cost), ok ? "taken" : "refused");
+            if (ok) return true;
+        }
+        return false;
+    }
+
+    // How far ahead of the racer the screen shows its lane.
+    float Sight(const game::PlayerController& p, float distance) const {
+        const engine::Camera* cam = engine::Camera::Main();
+        const engine::Spline* spline = p.splineController ? p.splineController->spline.Get() : nullptr;
+        if (cam == nullptr || spline == nullptr) return Pilot::kLookAhead;
+        const float lane = p.transform()->LocalPosition().x;
+        const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+        float seen = 0;
+        for (float d = kSightStep; d <= Pilot::kLookAhead; d += kSightStep) {
+            const float s = std::min(distance + d, spline->Length());
+            const glm::vec3 at = spline->PositionAtDistance(s);
+            const glm::vec3 fwd = spline->TangentAtDistance(s);
+            const glm::vec3 flat(fwd.x, 0.0f, fwd.z);
+            const glm::vec3 right =
+                glm::length(flat) > 1e-6f ? glm::normalize(glm::cross(glm::vec3(0, 1, 0), flat)) : glm::vec3(1, 0, 0);
+            const glm::vec3 sp = cam->WorldToScreenPoint(at + right * lane + glm::vec3(0, kSightHeight, 0));
+            if (sp.z <= cam->nearClipPlane || sp.z > engine::RenderSettings::fogEndDistance || sp.x < 0 || sp.x > w || sp.y < 0 ||
+                sp.y > h)
+                break;
+            seen = d;
+        }
+        return seen;
+    }
+
     void BeginRace(float now) {
         game::LevelMgr* lm = game::LevelMgr::Instance();
         game::PlayerController* p = game::PlayerController::Instance();
@@ -215,6 +277,7 @@ private:
                                                    : level->spline ? level->spline->Length() : 0.0f;
         pastFinishSince_ = -1;
         flight_ = 0;
+        casual_.StartLevel();
         model_.runSpeed = p->ForwardSpeed;
         model_.airSpeed = p->ForwardSpeedInAir;
         model_.riseSpeed = p->flySpeedUp;
@@ -244,7 +307,7 @@ private:
             }
             return;
         }
-        if (p->FlyTutorialActive) {
+        if (p->FlyTutorialActive && !gOptions.Casual()) {
             // The character waits for the first touch: give it one.
             if (holding_) Release();
             else Press();
@@ -263,10 +326,21 @@ private:
         r.holding = holding_;
         r.stunned = p->IsStunned;
         model_.stunSpeed = p->ForwardSpeedInStun;
-        const bool hold = pilot_.Decide(r, model_, engine::Time::DeltaTime(), now);
+        bool hold = false;
+        float sight = Pilot::kLookAhead;
+        if (!gOptions.Casual()) {
+            hold = pilot_.Decide(r, model_, engine::Time::DeltaTime(), now);
+        } else if (p->FlyTutorialActive) {
+            // Released by the prompt's hold: a new press is what the tutorial waits for.
+            hold = casual_.DecideTutorial(pilot_, r, model_, now);
+        } else {
+            sight = Sight(*p, distance);
+            hold = casual_.Decide(pilot_, r, model_, engine::Time::DeltaTime(), now, sight);
+        }
         if (trace_)
-            std::fprintf(stderr, "autoplay-trace: s=%.2f y=%.2f fill=%.3f grounded=%d hold=%d stunned=%d\n", r.distance,
-                         r.height, r.amount, r.grounded, hold, r.stunned);
+            std::fprintf(stderr,
+                         "autoplay-trace: s=%.2f y=%.2f fill=%.3f grounded=%d hold=%d stunned=%d sight=%.0f t=%.3f\n",
+                         r.distance, r.height, r.amount, r.grounded, hold, r.stunned, sight, now);
         if (hold) Press();
         else Release();
 
@@ -475,6 +549,7 @@ private:
     State state_ = State::WaitLevel;
     Outcome outcome_ = Outcome::None;
     Pilot pilot_;
+    CasualDriver casual_;
     FlightModel model_;
     LevelResult last_;
     std::string levelName_;
@@ -531,6 +606,12 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
             ->needs(on);
         app.add_flag("--autoplay-videos", o.videos, "With --autoplay: accept the rewarded videos the end screens offer")
             ->needs(on);
+        app.add_option("--autoplay-style", o.style,
+                       "With --autoplay: expert (default) plans every frame; casual plays as a newcomer: sees only "
+                       "the screen, presses 0.25-0.35 s late, holds its judged time +-30 %, follows the tutorial, "
+                       "buys affordable upgrades")
+            ->check(CLI::IsMember({"expert", "casual"}))
+            ->needs(on);
         app.add_option("--autoplay-tries", o.tries,
                        "With --autoplay: tries per level before the bot gives up (exit code 8); default 5")
             ->check(CLI::Range(1, 1000))
@@ -551,7 +632,7 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
         gBotSeconds = 0;
         gBot.reset();
         if (startGame && !startGame(world, options)) return false;
-        if (gOptions.enabled) gBot = std::make_unique<Bot>();
+        if (gOptions.enabled) gBot = std::make_unique<Bot>(options.seed);
         return true;
     };
     return game;

@@ -17,6 +17,10 @@ struct Options {
     // Real seconds (the game's unscaled clock) the bot waits for a level, its screens
     // or an ad to end before it gives up (exit code 8); an ad gets at most 120 of them.
     float patience = 300.0f;
+    // "expert": the pilot that plans every frame; "casual": a newcomer's late finger
+    // and rough holds (see Casual.h), which also buys the upgrades it can afford.
+    std::string style = "expert";
+    bool Casual() const { return style == "casual"; }
 };
 Options& CommandLine();
 

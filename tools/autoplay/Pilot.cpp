@@ -176,7 +176,9 @@ void Pilot::SenseSample(std::int64_t index, Sample& out) const {
 
 const Pilot::Sample& Pilot::SampleAt(float distance) {
     static const Sample kNone{};
+    static const Sample kUnseen{0.0f, kNoHazard, -kNoHazard}; // flat road, nothing on it
     if (ring_.empty()) return kNone;
+    if (distance > sightEnd_) return kUnseen;
     const auto index = static_cast<std::int64_t>(std::floor(distance / kSampleStep + 0.5f));
     const std::size_t slot = static_cast<std::size_t>(((index % static_cast<std::int64_t>(ring_.size())) +
                                                        static_cast<std::int64_t>(ring_.size())) %
@@ -205,7 +207,7 @@ bool Pilot::DoorwayBlockedAt(const Mover& m, float dt) const {
 float Pilot::FloorAt(float distance, float t) {
     float f = SampleAt(distance).floor;
     for (const Mover& m : movers_) {
-        if (m.deadly || distance < m.from || distance > m.to) continue;
+        if (m.deadly || distance < m.from || distance > m.to || m.from > sightEnd_) continue;
         if (m.alwaysThere || DoorwayBlockedAt(m, t)) f = std::max(f, m.hi);
     }
     return f;
@@ -219,7 +221,8 @@ bool Pilot::Deadly(float distance, float y, float t) {
     }
     (void)t;
     for (const Mover& m : movers_)
-        if (m.deadly && distance >= m.from - kHazardMargin && distance <= m.to + kHazardMargin && m.hi >= lo && m.lo <= hi)
+        if (m.deadly && m.from <= sightEnd_ && distance >= m.from - kHazardMargin && distance <= m.to + kHazardMargin &&
+            m.hi >= lo && m.lo <= hi)
             return true;
     return false;
 }
@@ -247,7 +250,8 @@ float Pilot::HazardTop(float distance) {
         if (s.hazardHi > top) top = s.hazardHi;
     }
     for (const Mover& m : movers_)
-        if (m.deadly && distance >= m.from - kHazardMargin && distance <= m.to + kHazardMargin) top = std::max(top, m.hi);
+        if (m.deadly && m.from <= sightEnd_ && distance >= m.from - kHazardMargin && distance <= m.to + kHazardMargin)
+            top = std::max(top, m.hi);
     return top;
 }
 
@@ -257,7 +261,7 @@ bool Pilot::Survives(const RacerState& r, const FlightModel& model, float dt, in
     // Where the sink ramp stands now, so that it carries on from there.
     float rampPhase = RampPhaseOf(model.sinkSpeed > 0 ? r.sinkSpeed / model.sinkSpeed : 1.0f);
     const int steps = static_cast<int>(kHorizonSeconds / dt);
-    const float end = r.distance + kLookAhead;
+    const float end = r.distance + lookAhead_;
     for (int i = 0; i < steps; ++i) {
         const bool hold_ = i >= wait && i < wait + hold;
         if (sim.holding && !hold_) rampPhase = 0; // letting go starts the sink over
@@ -292,6 +296,7 @@ bool Pilot::Survives(const RacerState& r, const FlightModel& model, float dt, in
 
 bool Pilot::Decide(const RacerState& racer, const FlightModel& model, float dt, float now) {
     now_ = now;
+    sightEnd_ = lookAhead_ < kLookAhead ? racer.distance + lookAhead_ : kNoHazard;
     if (!(dt > 0)) return racer.holding;
     if (Survives(racer, model, dt, 0, 0)) return false;
     for (int w : kWaits)
@@ -302,6 +307,41 @@ bool Pilot::Decide(const RacerState& racer, const FlightModel& model, float dt, 
     // Nothing gets through: rising is the better gamble over a gap or at a wall.
     ++hopeless_;
     return racer.amount > 0;
+}
+
+bool Pilot::MustPressWithin(const RacerState& racer, const FlightModel& model, float dt, int frames) {
+    if (!(dt > 0)) return false;
+    sightEnd_ = lookAhead_ < kLookAhead ? racer.distance + lookAhead_ : kNoHazard;
+    // Letting go for longer than the window, then running on or hopping, must fail
+    // everywhere. The first wait just past the window makes its edge exact.
+    auto anyPlanAfter = [&](int wait) {
+        if (Survives(racer, model, dt, wait, 0)) return true;
+        for (int h : kHolds)
+            if (Survives(racer, model, dt, wait, h)) return true;
+        return false;
+    };
+    if (anyPlanAfter(frames + 1)) return false;
+    for (int w : kWaits)
+        if (w > frames + 1 && anyPlanAfter(w)) return false;
+    return true;
+}
+
+int Pilot::ShortestHold(const RacerState& racer, const FlightModel& model, float dt, int wait) {
+    if (!(dt > 0)) return -1;
+    sightEnd_ = lookAhead_ < kLookAhead ? racer.distance + lookAhead_ : kNoHazard;
+    for (int h : kHolds)
+        if (Survives(racer, model, dt, wait, h)) return h;
+    return -1;
+}
+
+float Pilot::WallEndAhead(float from, float within) {
+    bool inWall = false;
+    for (float d = from; d <= from + within; d += kSampleStep) {
+        const bool raised = FloorAt(d, 0.0f) > kWallProbeUp;
+        if (raised) inWall = true;
+        else if (inWall) return d;
+    }
+    return -1.0f;
 }
 
 } // namespace autoplay

@@ -56,6 +56,20 @@ public:
     // The touch to hold this frame.
     bool Decide(const RacerState& racer, const FlightModel& model, float dt, float now);
 
+    // How far ahead of the racer it looks (a person sees only what the camera shows).
+    // Past it the road is taken to run on flat and empty.
+    void SetLookAhead(float distance) { lookAhead_ = distance; }
+    float LookAhead() const { return lookAhead_; }
+
+    // For a driver that plans a press ahead of time (the casual one): whether the
+    // racer must be pressing within `frames` frames, because letting go survives
+    // nowhere and no plan that waits longer than that does either.
+    bool MustPressWithin(const RacerState& racer, const FlightModel& model, float dt, int frames);
+    // The shortest hold (in frames) that survives after waiting `wait` frames, or -1.
+    int ShortestHold(const RacerState& racer, const FlightModel& model, float dt, int wait);
+    // Where the first wall (raised floor) within `within` ahead of `from` ends, or -1.
+    float WallEndAhead(float from, float within);
+
     // Frames in which no plan survived (the racer was bound to be stunned or fall).
     int HopelessFrames() const { return hopeless_; }
     int PlansTried() const { return plansTried_; }
@@ -100,6 +114,8 @@ private:
     float HazardTop(float distance);
 
     const engine::Spline* spline_ = nullptr;
+    float lookAhead_ = kLookAhead;
+    float sightEnd_ = kNoHazard; // along the track; nothing past it is seen
     float lane_ = 0;
     float levelStart_ = 0;
     std::int64_t firstIndex_ = 0;
