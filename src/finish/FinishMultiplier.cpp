@@ -33,6 +33,10 @@ void FinishMultiplier::OnTriggerEnter(engine::Collider& other) {
     activated_ = true;
     if (auraPS) auraPS->Emit(1);
     if (innerModel) innerModel->SetActive(false);
+    // The pane breaks and its number goes with it: a passed slab would stand between
+    // the run-up camera and the runner, and the passed numbers pile up over the next.
+    if (mr) mr->GetObject()->SetActive(false);
+    if (text) text->GetObject()->SetActive(false);
     PumpController* pump = PumpController::Instance();
     const float balloons = static_cast<float>(multiplier) / kBalloonsPerUnit;
 
