@@ -281,7 +281,7 @@ Balloon MakeBalloon(World& w, const RacerLook& look, Character& c, const char* m
     Object* textObject = w.CreateObject("Count", canvasObject->transform());
     textObject->AddComponent<engine::ui::RectTransform>()->Stretch();
     b.label = textObject->AddComponent<engine::ui::Text>();
-    b.label->text = "1";
+    b.label->text.assign(1, '1'); // not = "1": GCC 12 flags that copy in a release build
     b.label->fontSize = 90;
     b.label->fontStyle = engine::ui::FontStyle::Bold;
     b.label->alignment = engine::ui::TextAnchor::MiddleCenter;

@@ -554,6 +554,8 @@ void BuildNewBest(Transform* panel, UIMgr* ui) {
     ui::RectTransform* r = Rect(banner);
     r->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
     r->SetSizeDelta({900, 300});
+    // A dark card under the words: the billboards streaming past never show through them.
+    Picture(banner->transform(), "Back", "RoundedRect", {0.05f, 0.12f, 0.25f, 0.95f}, {820, 280}, {0, 0});
     ui::Text* text = Label(banner->transform(), "Text", "NEW BEST!", 110, {900, 300}, {0, 0});
     text->color = kWhite;
     // White and yellow over a pale sky and passing cards: the rim keeps both lines readable.

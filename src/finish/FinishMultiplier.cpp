@@ -17,7 +17,11 @@ namespace game {
 constexpr float kBalloonsPerUnit = 10.0f;
 
 std::string FinishMultiplier::Label(FinishMultiplierType type, int multiplier) {
-    return (type == FinishMultiplierType::SUBTRACT ? "-" : "+") + std::to_string(multiplier);
+    // Appended, not built as literal + temporary: GCC 12 misreads that as an
+    // out-of-bounds copy in a release build.
+    std::string label(1, type == FinishMultiplierType::SUBTRACT ? '-' : '+');
+    label += std::to_string(multiplier);
+    return label;
 }
 
 void FinishMultiplier::Awake() { Initialize(); }
