@@ -39,7 +39,12 @@ constexpr std::int64_t kMaxFinger = 9;
 // of range is refused instead of wrapping (frame 2^32 + 5 must not fire at frame 5).
 int Whole(const nlohmann::json& e, const char* field, std::int64_t lo, std::int64_t hi) {
     const nlohmann::json& v = e[field];
-    const Bad bad{field, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi)};
+    // Appended piece by piece: literal + temporary trips GCC 12's -Warray-bounds in release.
+    std::string range = "an integer from ";
+    range += std::to_string(lo);
+    range += " to ";
+    range += std::to_string(hi);
+    const Bad bad{field, std::move(range)};
     if (v.is_number_unsigned()) {
         const std::uint64_t n = v.get<std::uint64_t>();
         if (n > static_cast<std::uint64_t>(hi) || static_cast<std::int64_t>(n) < lo) throw bad;

@@ -117,6 +117,7 @@ void Text::Relayout(float pixelsPerUnit) {
     key.minSize = resizeTextMinSize;
     key.maxSize = resizeTextMaxSize;
     key.bestFit = resizeTextForBestFit;
+    key.shrink = shrinkToFit;
     key.width = r.width;
     key.height = r.height;
     key.lineSpacing = lineSpacing;
@@ -135,6 +136,39 @@ void Text::Relayout(float pixelsPerUnit) {
     const float lineFactor = f->LineHeight(static_cast<int>(kMetricSize)) / kMetricSize * lineSpacing;
     std::vector<Line> lines;
     int size = std::max(fontSize, 1);
+    // The widest word at the metric size: a shrunk label breaks lines between words,
+    // never inside one.
+    float widestWord = 0;
+    if (shrinkToFit && wrap) {
+        float word = 0;
+        for (const auto& ch : chars_) {
+            if (ch.first == ' ' || ch.first == '\n') {
+                word = 0;
+                continue;
+            }
+            word += f->Advance(ch.first, static_cast<int>(kMetricSize));
+            widestWord = std::max(widestWord, word);
+        }
+    }
+    const auto fitsAt = [&](int s) {
+        const float widest = BreakLines(static_cast<float>(s), r.width, wrap, lines);
+        return widest <= r.width + 0.01f && widestWord * static_cast<float>(s) / kMetricSize <= r.width + 0.01f &&
+               static_cast<float>(lines.size()) * lineFactor * static_cast<float>(s) <= r.height + 0.01f;
+    };
+    if (!resizeTextForBestFit && shrinkToFit && !fitsAt(size)) {
+        // The largest size below the designed one that fits; the smallest when none does.
+        int lo = std::max(1, std::min(resizeTextMinSize, size)), hi = size - 1;
+        size = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fitsAt(mid)) {
+                size = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
     if (resizeTextForBestFit) {
         // The largest size whose wrapped block fits the rectangle.
         int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(resizeTextMinSize, resizeTextMaxSize);
@@ -191,7 +225,14 @@ void Text::Relayout(float pixelsPerUnit) {
     out.caretHeight = ascent - descent;
     out.width = widest;
     out.height = blockHeight;
+    const float inkX = col == 0 ? r.x : col == 1 ? r.x + (r.width - widest) * 0.5f : r.x + r.width - widest;
+    out.ink = ui::Rect{inkX, top - blockHeight, widest, blockHeight};
     layout_ = std::move(out);
+}
+
+ui::Rect Text::InkRect() {
+    Relayout(lastPixelsPerUnit_);
+    return layout_.ink;
 }
 
 void Text::Populate(UIMesh& mesh, float pixelsPerUnit) {
@@ -205,6 +246,19 @@ void Text::Populate(UIMesh& mesh, float pixelsPerUnit) {
     for (const TextRun& run : runs_)
         runColors.push_back(PackColor(run.hasColor ? glm::vec4(glm::vec3(run.color) * glm::vec3(stateTint), run.color.a * base.a) : base));
     const float k = layout_.scale;
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        // Eight copies around each glyph, under the glyphs themselves.
+        const std::uint32_t rim = PackColor(glm::vec4(glm::vec3(outlineColor), outlineColor.a * base.a));
+        const float d = outlineWidth, e = outlineWidth * 0.7071f;
+        const glm::vec2 offsets[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+        for (const PlacedGlyph& pg : layout_.glyphs) {
+            const Font::Glyph& g = f->GetGlyph(pg.codepoint, layout_.raster);
+            if (g.aw == 0) continue;
+            for (const glm::vec2& o : offsets)
+                mesh.AddQuad({pg.x + g.x0 * k + o.x, pg.y + g.y0 * k + o.y}, {pg.x + g.x1 * k + o.x, pg.y + g.y1 * k + o.y},
+                             {f->U(g.ax), f->V(g.ay + g.ah)}, {f->U(g.ax + g.aw), f->V(g.ay)}, rim);
+        }
+    }
     for (const PlacedGlyph& pg : layout_.glyphs) {
         const Font::Glyph& g = f->GetGlyph(pg.codepoint, layout_.raster);
         if (g.aw == 0) continue;

@@ -32,6 +32,14 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // Keeps fontSize while the text fits its rectangle and shrinks it (down to
+    // resizeTextMinSize) only when it does not: a label sized for "+20" that has to
+    // show "+9,999,999". Best fit, when on, decides instead.
+    bool shrinkToFit = false;
+    // A rim of outlineWidth local units around every glyph, drawn beneath it: a
+    // label that must read on any background (a count on a balloon of any colour).
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 0.0f;
 
     Text() { raycastTarget = false; }
 
@@ -46,6 +54,10 @@ public:
     // The font size the last layout used (differs from fontSize under best fit).
     int UsedFontSize() const { return layout_.usedSize; }
     int LineCount() const { return static_cast<int>(layout_.lineCount); }
+    // Where the laid-out lines lie, in local units (the rectangle's frame): the
+    // widest line's width by the block's height, placed as the alignment puts them.
+    // Lays the text out first when it changed, so a check needs no renderer.
+    ui::Rect InkRect();
 
     // A caret after the last character, drawn by the input field while it edits.
     bool showCaret = false;
@@ -64,6 +76,7 @@ private:
         const Font* font = nullptr;
         int fontSize = 0, rasterSize = 0, minSize = 0, maxSize = 0;
         bool bestFit = false;
+        bool shrink = false;
         float width = 0, height = 0, lineSpacing = 0;
         TextAnchor alignment{};
         HorizontalWrapMode wrap{};
@@ -79,6 +92,7 @@ private:
         glm::vec2 caret{0.0f};
         float caretHeight = 0;
         float width = 0, height = 0;
+        ui::Rect ink;
     };
     void EnsureParsed();
     void Relayout(float pixelsPerUnit);

@@ -42,6 +42,7 @@ Text* CreateText(Transform* parent, std::string name, std::string text, int font
     t->color = color;
     t->alignment = alignment;
     t->fontStyle = style;
+    t->shrinkToFit = true;
     return t;
 }
 

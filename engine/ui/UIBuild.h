@@ -29,6 +29,8 @@ Canvas* CreateCanvas(World& world, std::string name, RenderMode mode = RenderMod
                      Transform* parent = nullptr);
 Image* CreateImage(Transform* parent, std::string name, std::string_view sprite, glm::vec4 color, glm::vec2 size,
                    glm::vec2 anchoredPosition = {0.0f, 0.0f});
+// A label that shrinks to its box when its text does not fit at fontSize (a count
+// that grew to seven digits): a built label never spills out of its rectangle.
 Text* CreateText(Transform* parent, std::string name, std::string text, int fontSize, glm::vec4 color, glm::vec2 size,
                  glm::vec2 anchoredPosition = {0.0f, 0.0f}, TextAnchor alignment = TextAnchor::MiddleCenter,
                  FontStyle style = FontStyle::Normal);

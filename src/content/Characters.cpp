@@ -73,8 +73,14 @@ constexpr glm::vec3 kRivalBalloonMaxScaleFinish{2.6f, 2.85f, 2.6f};
 // point that follows the player only part of the way out to its lane.
 constexpr glm::vec3 kMainCameraFollowOffset{0.0f, 7.0f, -12.5f};
 constexpr glm::vec3 kMainCameraLookOffset{0.0f, 1.5f, 7.0f};
-constexpr float kMainCameraFieldOfView = 68.0f;
-constexpr float kLaneFollow = 0.15f;
+constexpr float kMainCameraFieldOfView = 70.0f;
+// Far enough towards the lane that a player in an outer lane runs well inside the
+// frame on a 20:9 screen too, with the view just wide enough that on a 9:16 screen
+// the rival in the far lane stays in the picture.
+constexpr float kLaneFollow = 0.4f;
+constexpr glm::vec4 kCountOutline{0.08f, 0.08f, 0.2f, 0.85f};
+// The ring on the road under the player: which runner is yours, in every lane.
+constexpr glm::vec4 kPlayerRingColor{0.2f, 1.0f, 0.45f, 0.9f};
 
 // Character colours that do not change with the level.
 constexpr glm::vec4 kSkinColor{1.0f, 0.82f, 0.66f, 1.0f};
@@ -275,11 +281,14 @@ Balloon MakeBalloon(World& w, const RacerLook& look, Character& c, const char* m
     Object* textObject = w.CreateObject("Count", canvasObject->transform());
     textObject->AddComponent<engine::ui::RectTransform>()->Stretch();
     b.label = textObject->AddComponent<engine::ui::Text>();
-    b.label->text = "1";
+    b.label->text.assign(1, '1'); // not = "1": GCC 12 flags that copy in a release build
     b.label->fontSize = 90;
     b.label->fontStyle = engine::ui::FontStyle::Bold;
     b.label->alignment = engine::ui::TextAnchor::MiddleCenter;
     b.label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    // A dark rim, so the white count reads on a white, yellow or pale balloon as on a red one.
+    b.label->outlineColor = kCountOutline;
+    b.label->outlineWidth = 5.0f;
     return b;
 }
 
@@ -335,6 +344,10 @@ PlayerController* BuildPlayer(World& w) {
     engine::Transform* rt = racer->transform();
     auto* pc = racer->AddComponent<PlayerController>();
     WireRacer(*pc, c, kForwardSpeed, kForwardSpeedInAir);
+
+    engine::Material* ringPaint = NewMaterial(w, "PlayerRing", kPlayerRingColor, engine::Material::Shader::Unlit);
+    ringPaint->transparent = true;
+    MakeMesh(w, "PlayerRing", rt, P::Cylinder, {0.0f, 0.03f, 0.0f}, {1.5f, 0.01f, 1.5f}, ringPaint);
 
     Object* ground = w.CreateObject("GroundChecker", rt);
     ground->transform()->SetLocalPosition(kGroundProbeLocal);

@@ -29,6 +29,15 @@
 namespace game::content {
 namespace {
 
+// "+12": appended, not built as literal + temporary, which GCC 12's optimiser
+// misreads as an out-of-bounds copy (-Warray-bounds, -Wstringop-overflow) in a
+// release build.
+std::string Plus(long long n) {
+    std::string s = "+";
+    s += std::to_string(n);
+    return s;
+}
+
 using engine::Object;
 using engine::Transform;
 using engine::World;
@@ -172,13 +181,13 @@ void SampleDialog::Initialize(const std::string& title, int gemAmount, Transform
     gems = gemAmount;
     gemTarget = flyTo;
     if (auto* t = titleText.Get()) t->text = title;
-    if (auto* t = amountText.Get()) t->text = "+" + std::to_string(gemAmount);
+    if (auto* t = amountText.Get()) t->text = Plus(gemAmount);
 }
 
 void SampleDialog::ClaimClicked() {
     if (ButtonBase* b = claimButton.Get()) b->SetButtonEnabled(false);
     if (UICoinsAnimation* c = coins.Get()) c->Animate(gemTarget.Get(), gems, kBurstRadius);
-    ScreenTextAnimation::Animate("+" + std::to_string(gems) + " gems!", {0.5f, 0.81f});
+    ScreenTextAnimation::Animate(Plus(gems) + " gems!", {0.5f, 0.81f});
     engine::Tweens::DelayedCall(kClaimHideDelay, [this] { Hide(false); }).SetTarget(this);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuild.h"
 #include "player/TapToHitHand.h"
+#include "ui/BannerSafeArea.h"
 #include "ui/ButtonBase.h"
 #include "ui/ButtonBaseEventTrigger.h"
 #include "ui/CurrencyMainPanel.h"
@@ -31,7 +32,8 @@ using engine::Transform;
 using namespace engine::ui;
 
 constexpr glm::vec4 kGemColor{0.36f, 0.85f, 0.95f, 1.0f};
-constexpr glm::vec4 kPillColor{0.05f, 0.12f, 0.25f, 0.55f};
+// Dark enough that a billboard or a bright sky behind never shows through the numbers.
+constexpr glm::vec4 kPillColor{0.05f, 0.12f, 0.25f, 0.8f};
 constexpr glm::vec4 kAffordableColor{0.30f, 0.78f, 0.25f, 1.0f};
 constexpr glm::vec4 kAffordableEdge{0.16f, 0.50f, 0.12f, 1.0f};
 constexpr glm::vec4 kUnaffordableColor{0.55f, 0.58f, 0.62f, 1.0f};
@@ -143,6 +145,8 @@ UpgradeRefs BuildUpgrade(Transform* parent, const std::string& name, const std::
 void BuildBeforeBattle(engine::World& w, Object* hud, UIMgr* ui) {
     Object* before = w.CreateObject("BeforeBattleUI", hud->transform());
     Rect(before)->Stretch();
+    // The upgrades and the prompt sit above the banner on phones.
+    before->AddComponent<BannerSafeArea>();
     Transform* root = before->transform();
 
     // A press anywhere below the top bar starts the level; the buttons sit above it.

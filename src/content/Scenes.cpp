@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include <cmath>
+
 #include "content/Dialogs.h"
 #include "content/EndScreens.h"
 #include "content/Hud.h"
@@ -153,6 +155,17 @@ void BuildLoadingCanvas(World& w) {
     root->SetActive(true);
 }
 
+constexpr glm::vec2 kDeveloperButtonSize{130, 90};
+
+void AnchorLeft(engine::ui::Button* b, glm::vec2 at) {
+    auto* r = b->GetObject()->GetComponent<engine::ui::RectTransform>();
+    r->SetAnchors({0, 0.5f}, {0, 0.5f});
+    r->SetAnchoredPosition(at);
+    // One line that shrinks to the narrow button: "Delete all" never breaks inside a word.
+    for (auto* label : b->GetObject()->GetComponentsInChildren<engine::ui::Text>())
+        label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+}
+
 void BuildFirstScene(World& w) {
     Object* camera = Make(w, "Main Camera");
     camera->tag = "MainCamera";
@@ -166,13 +179,16 @@ void BuildFirstScene(World& w) {
     auto* tools = panel->AddComponent<DeveloperTools>();
     Object* buttons = w.CreateObject("Buttons", panel->transform());
     Rect(buttons)->Stretch();
-    // Top left, out of the way of the HUD's own buttons.
-    const glm::vec2 corner{-540 + 130, 960 - 70};
+    // On the left edge at mid-height, narrow: the corners hold the settings gear, the
+    // shop's close button and the balances, and the dialogs' controls start further in.
+    const glm::vec2 edge{kDeveloperButtonSize.x * 0.5f + 8.0f, 40.0f};
     engine::ui::Button* toggle = engine::ui::CreateButton(panel->transform(), "ToggleButton", "DEV", kDeveloperColor,
-                                                          {220, 100}, corner);
+                                                          kDeveloperButtonSize, {0, 0});
+    AnchorLeft(toggle, edge);
     toggle->onClick.AddListener(tools, &DeveloperTools::ToggleButtonsWrapper);
     engine::ui::Button* deleteAll = engine::ui::CreateButton(buttons->transform(), "DeleteAllButton", "Delete all",
-                                                             kDeveloperColor, {220, 100}, corner - glm::vec2(0, 120));
+                                                             kDeveloperColor, kDeveloperButtonSize, {0, 0});
+    AnchorLeft(deleteAll, edge - glm::vec2(0, kDeveloperButtonSize.y + 16.0f));
     deleteAll->onClick.AddListener(tools, &DeveloperTools::DeleteAllPrefs);
     Object* events = w.CreateObject("EventSystem", panel->transform());
     tools->buttonsWrapper = buttons;
@@ -359,10 +375,25 @@ void BuildMainScene(World& w) {
     // The crown over the race's leader, gold whatever the level's colours are.
     Object* crown = Make(w, "Crown");
     Object* crownModel = w.CreateObject("CrownModel", crown->transform());
-    crownModel->transform()->SetLocalScale({0.55f, 0.3f, 0.55f});
     engine::Material* crownGold = w.AddAsset(std::make_unique<engine::Material>("CrownGold"));
     crownGold->SetColor("_Color", {1.0f, 0.8f, 0.15f, 1.0f});
-    AddMesh(crownModel, engine::PrimitiveType::Cylinder, crownGold);
+    engine::Material* crownJewel = w.AddAsset(std::make_unique<engine::Material>("CrownJewel"));
+    crownJewel->SetColor("_Color", {0.9f, 0.15f, 0.3f, 1.0f});
+    // A band with five points and a jewel: a crown at a glance, not a yellow drum.
+    Object* band = w.CreateObject("Band", crownModel->transform());
+    band->transform()->SetLocalScale({0.55f, 0.1f, 0.55f});
+    AddMesh(band, engine::PrimitiveType::Cylinder, crownGold);
+    for (int i = 0; i < 5; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / 5.0f;
+        Object* point = w.CreateObject("Point" + std::to_string(i), crownModel->transform());
+        point->transform()->SetLocalPosition({0.23f * std::sin(a), 0.2f, 0.23f * std::cos(a)});
+        point->transform()->SetLocalScale({0.14f, 0.22f, 0.14f});
+        AddMesh(point, engine::PrimitiveType::Cone, crownGold);
+    }
+    Object* jewel = w.CreateObject("Jewel", crownModel->transform());
+    jewel->transform()->SetLocalPosition({0.0f, 0.02f, -0.28f});
+    jewel->transform()->SetLocalScale(glm::vec3(0.1f));
+    AddMesh(jewel, engine::PrimitiveType::Sphere, crownJewel);
     crownModel->SetActive(false);
     crown->AddComponent<CrownAnimation>()->model = crownModel;
     crown->SetActive(true);

@@ -64,6 +64,7 @@ constexpr glm::vec4 kEntryBack{0.06f, 0.16f, 0.38f, 0.9f};
 constexpr glm::vec4 kEntryFace{0.94f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 kEntryText{0.07f, 0.1f, 0.25f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kLabelRim{0.06f, 0.08f, 0.22f, 0.9f};
 
 // The run-up is one lane wide in the middle of the road (the entrance centres the player).
 constexpr float kBlockWidth = 3.4f;
@@ -79,7 +80,9 @@ constexpr float kCoilLength = 4.0f / 86.0f;
 // Heights of the billboards over the platform; the top three are moved to the
 // flight's planned top at the launch.
 constexpr float kEntryHeights[] = {12, 24, 38, 55, 75, 100, 140, 200, 300, 450, 700, 1000};
-constexpr float kEntrySide = 2.6f;
+// Close enough beside the flight that a whole card stays on a 20:9 screen.
+constexpr float kEntrySide = 2.0f;
+constexpr float kEntryScale = 0.008f;
 constexpr float kEntryAhead = 4.0f;
 constexpr float kWorldLabelScale = 0.01f;
 
@@ -160,6 +163,9 @@ ui::Text* WorldLabel(Object& parent, const std::string& name, const std::string&
     label->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
     label->color = color;
     label->raycastTarget = false;
+    // Numbers and signs stand against the pale road and sky: a dark rim keeps them legible.
+    label->outlineColor = kLabelRim;
+    label->outlineWidth = 6.0f;
     return label;
 }
 
@@ -226,7 +232,9 @@ void BuildMultiplier(Object& root) {
     m->mr = slab->GetComponent<engine::MeshRenderer>();
     m->innerModel = inner;
     m->auraPS = Particles(root, "Aura", {0, 1.4f, 0}, {0.7f, 0.9f, 1.0f, 1.0f}, 3.0f, 2.4f, 0, 4);
-    m->text = WorldLabel(root, "Label", "+0", 90, {300, 120}, {0, kBlockHeight + 1.3f, 0});
+    // On the pane's upper part, facing the camera: each number stays inside its own
+    // frame instead of stacking with the next ones over the run-up.
+    m->text = WorldLabel(root, "Label", "+0", 80, {300, 90}, {0, kBlockHeight - 0.5f, -kBlockDepth * 0.5f - 0.03f});
     m->multiplier = 10;
     Volume(root, {0, kBlockHeight * 0.5f, 0}, {kBlockWidth, kBlockHeight, 1.0f});
 }
@@ -244,7 +252,7 @@ void BuildFlyButton(Object& root) {
     Object* cap = Part(root, "Cap", P::Cylinder, Paint(w, "FlyButtonCap", kButtonRed), {0, 0.18f, 0}, {1.6f, 0.1f, 1.6f});
     auto* button = root.AddComponent<FinishFlyButton>();
     button->cap = cap->transform();
-    button->sign = WorldLabel(root, "Sign", "FLY!", 120, {300, 140}, {0, 2.6f, 0}, kGold)->transform()->Parent()->GetObject();
+    button->sign = WorldLabel(root, "Sign", "FLY!", 120, {300, 140}, {0, kBlockHeight + 1.4f, 0}, kGold)->transform()->Parent()->GetObject();
     Volume(root, {0, 1.0f, 0}, {2.4f, 2.0f, 1.2f});
 }
 
@@ -253,7 +261,7 @@ FinishEntryCanvas* BuildEntry(Object& parent, int index, const glm::vec3& at) {
     World& w = *parent.GetWorld();
     Object* canvasObject = w.CreateObject("FinishEntry" + std::to_string(index), parent.transform());
     canvasObject->transform()->SetLocalPosition(at);
-    canvasObject->transform()->SetLocalScale(glm::vec3(kWorldLabelScale));
+    canvasObject->transform()->SetLocalScale(glm::vec3(kEntryScale));
     auto* canvas = canvasObject->AddComponent<ui::Canvas>();
     canvas->renderMode = ui::RenderMode::WorldSpace;
     canvas->dynamicPixelsPerUnit = 2.0f;
@@ -467,7 +475,7 @@ const std::map<std::string, FlagPainter>& Flags() {
 
 // --- The HUD -------------------------------------------------------------------------------
 
-constexpr glm::vec4 kPanelBack{0.05f, 0.12f, 0.25f, 0.6f};
+constexpr glm::vec4 kPanelBack{0.05f, 0.12f, 0.25f, 0.85f};
 constexpr glm::vec4 kBarFill{0.98f, 0.36f, 0.62f, 1.0f};
 constexpr glm::vec4 kBestColor{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr float kSidePanelHeight = 1000.0f;
@@ -546,8 +554,13 @@ void BuildNewBest(Transform* panel, UIMgr* ui) {
     ui::RectTransform* r = Rect(banner);
     r->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
     r->SetSizeDelta({900, 300});
+    // A dark card under the words: the billboards streaming past never show through them.
+    Picture(banner->transform(), "Back", "RoundedRect", {0.05f, 0.12f, 0.25f, 0.95f}, {820, 280}, {0, 0});
     ui::Text* text = Label(banner->transform(), "Text", "NEW BEST!", 110, {900, 300}, {0, 0});
     text->color = kWhite;
+    // White and yellow over a pale sky and passing cards: the rim keeps both lines readable.
+    text->outlineColor = kLabelRim;
+    text->outlineWidth = 6.0f;
     banner->transform()->SetLocalScale(glm::vec3(0.0f));
     ui->ab52FinishNewBest = banner->transform();
 }

@@ -17,7 +17,11 @@ namespace game {
 constexpr float kBalloonsPerUnit = 10.0f;
 
 std::string FinishMultiplier::Label(FinishMultiplierType type, int multiplier) {
-    return (type == FinishMultiplierType::SUBTRACT ? "-" : "+") + std::to_string(multiplier);
+    // Appended, not built as literal + temporary: GCC 12 misreads that as an
+    // out-of-bounds copy in a release build.
+    std::string label(1, type == FinishMultiplierType::SUBTRACT ? '-' : '+');
+    label += std::to_string(multiplier);
+    return label;
 }
 
 void FinishMultiplier::Awake() { Initialize(); }
@@ -33,6 +37,10 @@ void FinishMultiplier::OnTriggerEnter(engine::Collider& other) {
     activated_ = true;
     if (auraPS) auraPS->Emit(1);
     if (innerModel) innerModel->SetActive(false);
+    // The pane breaks and its number goes with it: a passed slab would stand between
+    // the run-up camera and the runner, and the passed numbers pile up over the next.
+    if (mr) mr->GetObject()->SetActive(false);
+    if (text) text->GetObject()->SetActive(false);
     PumpController* pump = PumpController::Instance();
     const float balloons = static_cast<float>(multiplier) / kBalloonsPerUnit;
 

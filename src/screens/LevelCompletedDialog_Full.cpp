@@ -29,6 +29,15 @@ using engine::ui::UITweens;
 
 namespace {
 
+// "+12": appended, not built as literal + temporary, which GCC 12's optimiser
+// misreads as an out-of-bounds copy (-Warray-bounds, -Wstringop-overflow) in a
+// release build.
+std::string Plus(long long n) {
+    std::string s = "+";
+    s += std::to_string(n);
+    return s;
+}
+
 // The needle sweeps between these local x values; the marks' bounds are in ReadNeedle.
 constexpr float kNeedleReach = 360.0f;
 constexpr float kNeedleSweepTime = 0.7f;
@@ -129,13 +138,13 @@ void LevelCompletedDialog_Full::Initialize(std::int64_t e, bool animateSecondCur
     balloonsBonusGems_ = BonusTens(static_cast<double>(h));
     flyBonusGems_ = BonusTens(static_cast<double>(f));
     SetLabel(balloonsAmount, std::string("Balloons: ") + kValueColor + std::to_string(h) + "</color>");
-    SetLabel(balloonsGemsAmount, "+" + std::to_string(balloonsBonusGems_));
+    SetLabel(balloonsGemsAmount, Plus(balloonsBonusGems_));
     const long long metres = std::isfinite(f) ? static_cast<long long>(std::clamp(f, -1.0e15f, 1.0e15f)) : 0;
     SetLabel(flyAmount, std::string("Height: ") + kValueColor + std::to_string(metres) + "m</color>");
-    SetLabel(flyGemsAmount, "+" + std::to_string(flyBonusGems_));
+    SetLabel(flyGemsAmount, Plus(flyBonusGems_));
     if (e > 0) {
         SetLabel(bonusAmount, std::string("Collected: ") + kValueColor + std::to_string(e) + "</color>");
-        SetLabel(bonusGemsAmount, "+" + std::to_string(collectedBonusGems_));
+        SetLabel(bonusGemsAmount, Plus(collectedBonusGems_));
     }
 
     currencyMainEarnedThisRound_ = SaturatingAdd(SaturatingAdd(doubled, std::int64_t{balloonsBonusGems_}), std::int64_t{flyBonusGems_});
@@ -194,7 +203,7 @@ void LevelCompletedDialog_Full::Initialize(std::int64_t e, bool animateSecondCur
     const PlayerController* player = PlayerController::Instance();
     const int carried = player != nullptr ? player->CollectedBalloonsOnFinishLine : 0;
     SetLabel(balloonsAdditionalCountText, "Add " + std::to_string(SaturatingAdd(carried, carried)));
-    SetLabel(giftProgressAdText, "+" + std::to_string(2 * progressToAddGift_) + "%");
+    SetLabel(giftProgressAdText, Plus(2LL * progressToAddGift_) + "%");
     ab50FastAnimations_ = fastFlag;
 
     Record& r = LastRecord();

@@ -17,7 +17,6 @@ constexpr int kSortingOrder = 32000;
 constexpr glm::vec4 kScreenColour{0.05f, 0.06f, 0.1f, 0.92f};
 constexpr glm::vec4 kBannerColour{0.12f, 0.14f, 0.22f, 1.0f};
 constexpr glm::vec4 kAccent{1.0f, 0.78f, 0.2f, 1.0f};
-constexpr float kBannerHeight = 150;
 
 } // namespace
 
@@ -27,12 +26,12 @@ AdStandIn* AdStandIn::Build(engine::World& world, engine::Transform* parent) {
     engine::Transform* root = canvas->transform();
     auto* self = canvas->GetObject()->AddComponent<AdStandIn>();
 
-    ui::Image* strip = ui::CreateImage(root, "Banner", "", kBannerColour, {0, kBannerHeight});
+    ui::Image* strip = ui::CreateImage(root, "Banner", "", kBannerColour, {0, AdStandIn::kBannerHeight});
     strip->Rect()->SetAnchors({0, 0}, {1, 0});
     strip->Rect()->SetPivot({0.5f, 0});
-    strip->Rect()->SetSizeDelta({0, kBannerHeight});
+    strip->Rect()->SetSizeDelta({0, AdStandIn::kBannerHeight});
     strip->Rect()->SetAnchoredPosition({0, 0});
-    ui::CreateText(strip->transform(), "Label", "AD  Helium Dash banner", 48, {0.85f, 0.88f, 1, 1}, {1000, kBannerHeight});
+    ui::CreateText(strip->transform(), "Label", "AD  Helium Dash banner", 48, {0.85f, 0.88f, 1, 1}, {1000, AdStandIn::kBannerHeight});
     strip->GetObject()->SetActive(false);
     self->banner = strip;
 
@@ -97,5 +96,7 @@ void AdStandIn::Update() {
 }
 
 void AdStandIn::OnClose() { engine::AdMediationSdk::Get().Close(); }
+
+float AdStandIn::ShownBannerHeight() { return engine::AdMediationSdk::Get().BannerVisible() ? kBannerHeight : 0.0f; }
 
 } // namespace game

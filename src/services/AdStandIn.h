@@ -30,6 +30,11 @@ public:
     void OnClose();
 
     static constexpr float kProgressWidth = 800;
+    // The banner strip along the bottom edge, in canvas units.
+    static constexpr float kBannerHeight = 150;
+    // How much of the screen's bottom the banner takes now: kBannerHeight while the
+    // network shows one, else 0. Screens keep their controls above it.
+    static float ShownBannerHeight();
 };
 
 } // namespace game

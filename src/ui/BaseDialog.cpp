@@ -1,10 +1,13 @@
 #include "ui/BaseDialog.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UITweens.h"
+#include "services/AdStandIn.h"
 #include "ui/DialogMgr.h"
 
 namespace game {
@@ -38,9 +41,9 @@ DialogAnimationType BaseDialog::Type() const {
     return type;
 }
 
-void BaseDialog::InsertMove(engine::Sequence& s, bool in, glm::vec3 to, float time) {
+void BaseDialog::InsertMove(engine::Sequence& s, bool in, const glm::vec3* to, float time) {
     s.InsertCallback(0.0f, [this, in, to, time] {
-        Tweens::LocalMove(transform(), to, time).SetEase(in ? AnimationInEaseType() : AnimationOutEaseType());
+        Tweens::LocalMove(transform(), *to, time).SetEase(in ? AnimationInEaseType() : AnimationOutEaseType());
     });
 }
 
@@ -56,7 +59,8 @@ void BaseDialog::BuildSequences() {
     const DialogAnimationType type = Type();
 
     const glm::vec3 centre = DialogMgr::PercentToCanvasLocal(50, 50);
-    glm::vec3 exitPoint{0.0f};
+    glm::vec3& exitPoint = exitPosition_;
+    exitPoint = glm::vec3(0.0f);
     switch (type) {
     case DialogAnimationType::MOVE_BOT:
         hidingPosition = DialogMgr::PercentToCanvasLocal(50, -50);
@@ -105,8 +109,8 @@ void BaseDialog::BuildSequences() {
         break;
     }
     default:
-        InsertMove(inSequence, true, showingPosition, inTime);
-        InsertMove(outSequence, false, exitPoint, outTime);
+        InsertMove(inSequence, true, &showingPosition, inTime);
+        InsertMove(outSequence, false, &exitPosition_, outTime);
         break;
     }
     inSequence.InsertCallback(inTime, [this] { InAnimationEnded(); });
@@ -152,7 +156,22 @@ void BaseDialog::RequestShow() {
     mgr->DialogShowRequested(this);
 }
 
+glm::vec3 BaseDialog::FitAboveBanner() {
+    const float inset = AdStandIn::ShownBannerHeight();
+    engine::ui::RectTransform* rect = thisRectTransform_.Get();
+    if (rect != nullptr && rect->AnchorMin() == glm::vec2(0.0f) && rect->AnchorMax() == glm::vec2(1.0f))
+        rect->SetSizeDelta({rect->SizeDelta().x, -inset});
+    const glm::vec3 lift{0.0f, inset * 0.5f, 0.0f};
+    const glm::vec3 by = lift - liftedBy_;
+    showingPosition += by;
+    hidingPosition += by;
+    exitPosition_ += by;
+    liftedBy_ = lift;
+    return by;
+}
+
 void BaseDialog::DialogMgrShow() {
+    FitAboveBanner();
     OnShow();
     transform()->SetLocalPosition(hidingPosition);
     transform()->SetAsLastSibling();
@@ -177,6 +196,9 @@ void BaseDialog::OnDialogBackgroundClicked() {
 }
 
 void BaseDialog::Update() {
+    // A banner that comes (or goes) while the dialog is up moves it at once.
+    if (isActive_ && std::abs(AdStandIn::ShownBannerHeight() * 0.5f - liftedBy_.y) > 0.01f)
+        transform()->SetLocalPosition(transform()->LocalPosition() + FitAboveBanner());
     if (backButtonHideAvailable && engine::Input::GetKeyDown(engine::Key::Escape) && HidesOnBackClicked()) Hide(false);
 }
 

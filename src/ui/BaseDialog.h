@@ -77,7 +77,14 @@ private:
     // GetAnimationType(), with values outside the enumeration taken as FADE.
     DialogAnimationType Type() const;
     void BuildSequences();
-    void InsertMove(engine::Sequence& s, bool in, glm::vec3 to, float time);
+    // The move reads its end point when it starts, so a lift over the banner applies.
+    void InsertMove(engine::Sequence& s, bool in, const glm::vec3* to, float time);
+    // Over a banner the dialog takes the screen above it: a full-screen dialog that
+    // much shorter, every position raised by half of it. Returns how far it moved.
+    glm::vec3 FitAboveBanner();
+
+    glm::vec3 exitPosition_{0.0f};
+    glm::vec3 liftedBy_{0.0f};
 
     engine::Ref<engine::ui::CanvasGroup> canvasGroup_;
     engine::Ref<engine::ui::RectTransform> thisRectTransform_;

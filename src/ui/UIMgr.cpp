@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITweens.h"
 #include "game/GMgr.h"
 #include "persistence/Const.h"
 #include "persistence/Storage.h"
@@ -44,6 +46,8 @@ constexpr float kColorRollTurns = 1800.0f;
 constexpr int kColorRollTicks = 10;
 constexpr float kColorRollTickGap = 0.2f;
 constexpr int kPassivePercentPerLevel = 5;
+
+engine::ui::RectTransform* PanelRect(const engine::Ref<engine::Object>& o) { return o ? engine::ui::RectOf(o.Get()) : nullptr; }
 
 void SetActive(const engine::Ref<engine::Object>& o, bool active) {
     if (o) o->SetActive(active);
@@ -95,9 +99,11 @@ void UIMgr::Awake() {
     GMgr::OnLevelEnd.Add(this, &UIMgr::OnLevelEnd);
     GMgr::AfterScreenTransitionFinished.Add(this, &UIMgr::AfterScreenTransitionFinished);
     Storage::OnCurrencyMainChanged.Add(this, &UIMgr::OnCurrencyMainChanged);
-    // Local, not world: the canvas is laid out to the screen after creation, which
-    // moves every world position; the presentation point is the panel's sibling.
-    if (newIncrementalWrapper) newIncrementalDefaultPos = newIncrementalWrapper->transform()->LocalPosition();
+    // Anchored, not local or world: the canvas is laid out to the screen after
+    // creation, which moves every local and world position of a widget anchored to an
+    // edge; the anchored position is where the panel sits on any screen.
+    if (engine::ui::RectTransform* r = PanelRect(newIncrementalWrapper))
+        newIncrementalDefaultPos = glm::vec3(r->AnchoredPosition(), 0.0f);
 }
 
 void UIMgr::Start() {
@@ -184,6 +190,7 @@ void UIMgr::OnLevelLoaded() {
 
     SetActive(beforeBattleUI, true);
     SetActive(duringBattleUI, false);
+    SetGemIconShown(true);
     SetBalanceLabels();
     SetActive(tapToHitPanel, false);
     RefreshButtons();
@@ -199,11 +206,19 @@ void UIMgr::OnLevelLoaded() {
 void UIMgr::OnLevelBegin() {
     SetActive(beforeBattleUI, false);
     SetActive(duringBattleUI, true);
+    SetGemIconShown(true);
 }
 
 void UIMgr::OnLevelEnd() {
     SetActive(beforeBattleUI, false);
     SetActive(duringBattleUI, false);
+    // The icon belongs to both screens' balance; with them gone it would sit alone
+    // in the corner over the end screens.
+    SetGemIconShown(false);
+}
+
+void UIMgr::SetGemIconShown(bool shown) {
+    if (GemCountImage) GemCountImage->GetObject()->SetActive(shown);
 }
 
 void UIMgr::AfterScreenTransitionFinished() {
@@ -219,15 +234,20 @@ void UIMgr::AfterScreenTransitionFinished() {
     if (Storage::ABTestingIncremental.Value() && !NewIncrementalAlreadyPresented.Value() &&
         (CanBuyBalloon() || CanBuyPassiveIncome()) && newIncrementalWrapper && newIncrementalWrapperPresentationPos) {
         NewIncrementalAlreadyPresented.SetValue(true);
-        engine::Tweens::LocalMove(newIncrementalWrapper->transform(), newIncrementalWrapperPresentationPos->LocalPosition(),
-                                  kPresentationTime);
+        const engine::ui::RectTransform* to = engine::ui::RectOf(newIncrementalWrapperPresentationPos->GetObject());
+        if (engine::ui::RectTransform* r = PanelRect(newIncrementalWrapper); r != nullptr && to != nullptr)
+            engine::ui::UITweens::AnchorPos(r, to->AnchoredPosition(), kPresentationTime);
     }
 }
 
 void UIMgr::ResetNewIncrementalPosition() {
     if (!newIncrementalWrapper) return;
+    engine::ui::RectTransform* r = PanelRect(newIncrementalWrapper);
     engine::Tweens::Kill(newIncrementalWrapper->transform());
-    newIncrementalWrapper->transform()->SetLocalPosition(newIncrementalDefaultPos);
+    if (r != nullptr) {
+        engine::Tweens::Kill(r);
+        r->SetAnchoredPosition(glm::vec2(newIncrementalDefaultPos));
+    }
 }
 
 void UIMgr::ShowUpgradeCamera() {

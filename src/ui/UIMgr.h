@@ -113,6 +113,8 @@ public:
 
     void RefreshButtons();
     void RefreshMissionsButton();
+    // The shared gem icon shows with the before- and during-battle screens only.
+    void SetGemIconShown(bool shown);
 
     // Button handlers.
     // The start control: the level begins at the end of this frame, once every

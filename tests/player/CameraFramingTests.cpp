@@ -1,4 +1,5 @@
 #include "engine/camera/Camera.h"
+#include "engine/core/Application.h"
 #include "game/GameFixture.h"
 #include "game/LevelMgr.h"
 #include "player/PlayerController.h"
@@ -33,6 +34,26 @@ TEST_F(CameraFraming, BothRivalsBesideThePlayerAreInThePicture) {
             EXPECT_LT(s.y, h);
         }
     }
+}
+
+// The player, in the outer lane of a three-racer level, runs well inside the frame on
+// a 9:16 and on a 20:9 phone, never along the screen's edge.
+TEST_F(CameraFraming, ThePlayerInTheOuterLaneRunsWellInsideTheFrame) {
+    for (const int height : {1920, 2400}) {
+        SCOPED_TRACE(height);
+        engine::Screen::SetSize(1080, height);
+        engine::Prefs::Store().SetInt("level_total", 1);
+        world_->Scenes().LoadSceneNow("Brelok_MainScene");
+        UntilLevelReady();
+        Frames(60);
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 player = camera->WorldToScreenPoint(game::PlayerController::Instance()->transform()->Position());
+        const float w = static_cast<float>(engine::Screen::Width());
+        EXPECT_GT(player.x, 0.25f * w);
+        EXPECT_LT(player.x, 0.75f * w);
+    }
+    engine::Screen::SetSize(1080, 1920);
 }
 
 } // namespace

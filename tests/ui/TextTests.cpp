@@ -105,6 +105,64 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_GT(t->PreferredWidth(), 200.0f);
 }
 
+TEST_F(TextTest, ShrinkToFitKeepsTheDesignedSizeUntilTheTextOutgrowsItsBox) {
+    struct Case {
+        const char* text;
+        glm::vec2 box;
+        HorizontalWrapMode wrap;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"+20", {200, 90}, HorizontalWrapMode::Overflow, false},
+        {"+9,999,999", {200, 90}, HorizontalWrapMode::Overflow, true},
+        {"LEVEL COMPLETE!", {400, 160}, HorizontalWrapMode::Overflow, true},
+        // Wrapped: two words on two lines fit at a smaller size than the longer word alone.
+        {"Delete all", {130, 90}, HorizontalWrapMode::Wrap, true},
+    };
+    for (const Case& c : cases) {
+        Text* t = CreateText(root, "Label", c.text, 60, glm::vec4(1), c.box);
+        t->horizontalOverflow = c.wrap;
+        ASSERT_TRUE(t->shrinkToFit) << "built labels shrink";
+        const Rect ink = t->InkRect();
+        const Rect box = t->Rect()->GetRect();
+        EXPECT_EQ(t->UsedFontSize() < 60, c.shrinks) << c.text;
+        EXPECT_LE(ink.width, box.width + 0.01f) << c.text;
+        EXPECT_LE(ink.height, box.height + 0.01f) << c.text;
+        EXPECT_GE(ink.x, box.x - 0.01f) << c.text;
+        EXPECT_LE(ink.x + ink.width, box.x + box.width + 0.01f) << c.text;
+        if (c.wrap == HorizontalWrapMode::Wrap) {
+            EXPECT_EQ(t->LineCount(), 2) << "breaks between the words, never inside one";
+        }
+        if (c.shrinks) {
+            // One size up no longer fits: the largest size that does.
+            t->shrinkToFit = false;
+            t->fontSize = t->UsedFontSize() + 1;
+            const Rect bigger = t->InkRect();
+            EXPECT_TRUE(bigger.width > box.width + 0.01f || bigger.height > box.height + 0.01f ||
+                        (c.wrap == HorizontalWrapMode::Wrap && t->LineCount() > 2))
+                << c.text;
+        }
+    }
+}
+
+TEST_F(TextTest, AnOutlineDrawsARimUnderEveryGlyph) {
+    Text* t = CreateText(root, "Label", "12", 60, glm::vec4(1), {400, 100});
+    UIMesh plain;
+    t->Populate(plain, 1.0f);
+    t->outlineColor = {0, 0, 0.2f, 1};
+    t->outlineWidth = 4.0f;
+    UIMesh rimmed;
+    t->Populate(rimmed, 1.0f);
+    ASSERT_EQ(rimmed.vertices.size(), plain.vertices.size() * 9) << "eight rim copies and the glyph";
+    const std::size_t glyphs = plain.vertices.size();
+    // The rim comes first (beneath), in its colour; the glyphs keep theirs, on top.
+    EXPECT_EQ(rimmed.vertices.front().rgba, PackColor({0, 0, 0.2f, 1}));
+    for (std::size_t i = 0; i < glyphs; ++i) EXPECT_EQ(rimmed.vertices[rimmed.vertices.size() - glyphs + i].rgba, plain.vertices[i].rgba);
+    // The first glyph's first copy sits outlineWidth to its right.
+    EXPECT_NEAR(rimmed.vertices[0].x, plain.vertices[0].x + 4.0f, 1e-3f);
+    EXPECT_NEAR(rimmed.vertices[0].y, plain.vertices[0].y, 1e-3f);
+}
+
 TEST_F(TextTest, TaggedRunsKeepTheirColourAndFadeWithTheLabel) {
     Text* t = CreateText(root, "Label", "A<color=#FF0000>B</color>", 60, {0, 0, 1, 1}, {400, 100});
     t->color.a = 0.5f;
