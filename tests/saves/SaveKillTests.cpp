@@ -80,7 +80,8 @@ public:
     void Read(const std::function<void()>& reads) const { Open(reads); }
 
     std::vector<std::string> Args(std::vector<std::string> extra) const {
-        std::vector<std::string> args{"--headless", "--data-dir", Data()};
+        // The scripts win levels and bank keys with the developer keys.
+        std::vector<std::string> args{"--headless", "--developer", "--data-dir", Data()};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
