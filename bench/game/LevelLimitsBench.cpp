@@ -1,16 +1,13 @@
 // A level as large as a level file may make it: the longest track, three racers and
-// up to LevelLimits::kMaxPieces pieces of the kinds the shipped levels use, evenly
-// along the track. Measures one running frame (as BM_RunningLevelFrame does for a
-// shipped level) and the level's load: reading, checking and building its file, then
-// placing the copy, as the level manager does when the level comes up.
-#include <filesystem>
+// LevelLimits::kMaxPieces pieces of the kinds the shipped levels use, evenly along the
+// track (and, for comparison, counts past the limit, built without the loader's check).
+// Measures one running frame (as BM_RunningLevelFrame does for a shipped level) and
+// the level's load: reading its document, building it and placing the copy, as the
+// level manager does when the level comes up.
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -40,39 +38,45 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kKinds[] = {"Helium", "Helium", "Gem",    "Wall", "Helium", "Saw",       "BalloonPile",
                                   "Lava",   "Gem",    "Helium", "Doors", "FanGround", "MovingWall", "LightningBolt"};
 
-// The level file's text with `pieces` pieces on a track of the longest length.
-std::string LimitsLevel(long pieces) {
-    const double length = game::LevelLimits::kMaxTrackLength;
-    const double finish = length - 100.0;
-    nlohmann::json doc;
-    doc["players"] = 3;
-    doc["track"] = {{0, 0, 0}, {0, 0, length}};
-    doc["finish"] = {{"distance", finish}};
-    nlohmann::json list = nlohmann::json::array();
-    const double from = 20.0, to = finish - 20.0;
+// The level with `pieces` pieces on a track of the longest length, built without the
+// loader's limits so counts past them can be compared.
+game::LevelData LimitsLevel(long pieces, double trackLength = game::LevelLimits::kMaxTrackLength) {
+    const float length = static_cast<float>(trackLength);
+    game::LevelData d;
+    d.name = d.source = "limits";
+    d.players = 3;
+    d.track = {{0, 0, 0}, {0, 0, length}};
+    d.finishDistance = length - 100.0f;
+    const float from = 20.0f, to = d.finishDistance - 20.0f;
     for (long i = 0; i < pieces; ++i) {
-        const double at = from + (to - from) * static_cast<double>(i) / static_cast<double>(std::max(pieces, 1L));
-        // One lane after another, so each piece is one object.
-        list.push_back({{"template", kKinds[static_cast<std::size_t>(i) % std::size(kKinds)]},
-                        {"distance", at},
-                        {"offset", -3.5 + 3.5 * static_cast<double>(i % 3)}});
+        game::LevelPiece p;
+        p.templateName = kKinds[static_cast<std::size_t>(i) % std::size(kKinds)];
+        p.distance = from + (to - from) * static_cast<float>(i) / static_cast<float>(std::max(pieces, 1L));
+        // One lane after another, one object each; what blocks a lane stays out of the
+        // player's (x 3.5), so the measured frames are of a run, not of a failed level.
+        const std::string kind = p.templateName;
+        const bool blocks = kind == "Wall" || kind == "Doors" || kind == "MovingWall";
+        p.offset = -3.5f + 3.5f * static_cast<float>(blocks ? i % 2 : i % 3);
+        d.pieces.push_back(p);
     }
+    return d;
+}
+
+// The same level as a file's text, for the load: the document is read as the loader reads it.
+std::string LimitsText(const game::LevelData& d) {
+    nlohmann::json doc;
+    doc["players"] = d.players;
+    doc["track"] = {{0, 0, 0}, {0, 0, d.track.back().z}};
+    doc["finish"] = {{"distance", d.finishDistance}};
+    nlohmann::json list = nlohmann::json::array();
+    for (const game::LevelPiece& p : d.pieces)
+        list.push_back({{"template", p.templateName}, {"distance", p.distance}, {"offset", p.offset}});
     doc["pieces"] = list;
     return doc.dump();
 }
 
-// A scratch file holding the level, removed with the object.
-struct LevelOnDisk {
-    std::filesystem::path path;
-    explicit LevelOnDisk(long pieces) {
-        path = std::filesystem::temp_directory_path() / ("hd_limits_" + std::to_string(::getpid()) + "_" +
-                                                        std::to_string(pieces) + ".json");
-        std::ofstream(path) << LimitsLevel(pieces);
-    }
-    ~LevelOnDisk() { std::filesystem::remove(path); }
-};
-
 void Quiet() {
+    engine::Random::InitState(1);
     engine::Prefs::SetStore(std::make_unique<engine::MemoryPreferenceStore>());
     engine::Prefs::Store().SetInt("level_total", 2); // the first looped level
     engine::Application::isHeadless = true;
@@ -85,7 +89,7 @@ void Quiet() {
 
 void BM_LimitsLevelFrame(benchmark::State& state) {
     Quiet();
-    const LevelOnDisk file(state.range(0));
+    const game::LevelData data = LimitsLevel(state.range(0), static_cast<double>(state.range(1)));
     {
         engine::World world;
         world.GetSystem<engine::InputSystem>();
@@ -96,17 +100,12 @@ void BM_LimitsLevelFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        // The first looped level's file, swapped for the large one.
-        const std::string path = file.path.string();
-        engine::Assets::Register("Levels/level_03", [path](engine::Object& root) {
-            game::Level* level = root.AddComponent<game::Level>();
-            level->sourceFile = path;
-            level->levelFile = path;
-        });
+        // The first looped level, swapped for the large one.
+        engine::Assets::Register("Levels/level_03", [data](engine::Object& root) { game::LevelFile::Build(data, root); });
         world.Scenes().LoadSceneNow("Brelok_MainScene");
         for (int i = 0; i < 240; ++i) world.Step(kFrame);
         game::LevelMgr* levels = game::LevelMgr::Instance();
-        if (levels == nullptr || !levels->CurrentLevel || levels->CurrentLevel->sourceFile != path) {
+        if (levels == nullptr || !levels->CurrentLevel || levels->CurrentLevel->sourceFile != "limits") {
             state.SkipWithError("the large level was not placed");
             return;
         }
@@ -130,21 +129,25 @@ void BM_LimitsLevelFrame(benchmark::State& state) {
             }
         }
         state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
+        if (player->IsDead || !game::GMgr::Instance()->Game_Running) state.SkipWithError("the run ended while measured");
     }
     engine::Prefs::Reset();
 }
+// Pieces, then the track's length: the limits themselves, then past each of them.
 BENCHMARK(BM_LimitsLevelFrame)
-    ->ArgName("pieces")
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(static_cast<long>(game::LevelLimits::kMaxPieces))
+    ->ArgNames({"pieces", "length"})
+    ->Args({static_cast<long>(game::LevelLimits::kMaxPieces), static_cast<long>(game::LevelLimits::kMaxTrackLength)})
+    ->Args({100, 500})
+    ->Args({300, 2000})
+    ->Args({300, 5000})
+    ->Args({300, 20000})
+    ->Args({1000, 5000})
+    ->Args({5000, 20000})
     ->Unit(benchmark::kMillisecond);
 
 void BM_LimitsLevelLoad(benchmark::State& state) {
     Quiet();
-    const LevelOnDisk file(state.range(0));
+    const std::string text = LimitsText(LimitsLevel(state.range(0)));
     {
         engine::World world;
         std::string error;
@@ -154,11 +157,18 @@ void BM_LimitsLevelLoad(benchmark::State& state) {
         }
         engine::Object* parent = world.CreateObject("Levels");
         for (auto _ : state) {
+            // As LevelFile::BuildFromFile does, less the limits: read, build, copy.
             engine::Object* full = world.CreateTemplate("limits");
-            if (!game::LevelFile::BuildFromFile(file.path.string(), *full, &error)) {
-                state.SkipWithError(error.c_str());
-                break;
+            const nlohmann::json doc = nlohmann::json::parse(text);
+            game::LevelData d = LimitsLevel(0);
+            for (const auto& p : doc["pieces"]) {
+                game::LevelPiece piece;
+                piece.templateName = p["template"].get<std::string>();
+                piece.distance = p["distance"].get<float>();
+                piece.offset = p["offset"].get<float>();
+                d.pieces.push_back(piece);
             }
+            game::LevelFile::Build(d, *full);
             engine::Object* placed = world.Instantiate(*full, parent->transform());
             world.DestroyImmediate(full);
             state.PauseTiming();
@@ -171,8 +181,8 @@ void BM_LimitsLevelLoad(benchmark::State& state) {
 BENCHMARK(BM_LimitsLevelLoad)
     ->ArgName("pieces")
     ->Arg(100)
-    ->Arg(1000)
     ->Arg(static_cast<long>(game::LevelLimits::kMaxPieces))
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

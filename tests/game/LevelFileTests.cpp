@@ -130,9 +130,9 @@ TEST_F(LevelFileTest, OutOfRangeAndUnknownFieldsAreRefusedNamingTheField) {
     for (int i = 1; i <= 1000; ++i) points += ",[0,0," + std::to_string(i) + "]";
     EXPECT_EQ(ParseError(R"({"track": [)" + points + "]}").rfind("x.json: field 'track': expected an array of 2 to 1000 points", 0), 0u);
     std::string pieces = R"({"template": "Block", "distance": 1})";
-    for (int i = 0; i < 5000; ++i) pieces += R"(,{"template": "Block", "distance": 1})";
+    for (std::size_t i = 0; i < game::LevelLimits::kMaxPieces; ++i) pieces += R"(,{"template": "Block", "distance": 1})";
     EXPECT_EQ(ParseError(R"({"track": [[0,0,0],[0,0,9]], "pieces": [)" + pieces + "]}")
-                  .rfind("x.json: field 'pieces': expected an array of at most 5000 pieces", 0),
+                  .rfind("x.json: field 'pieces': expected an array of at most 300 pieces", 0),
               0u);
 
     // Right at the limits is still a level (the sky finish's run-up of 41 still fits).

@@ -65,8 +65,10 @@ std::string FaultOf(const std::string& text) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(digits[i]);
+        // A dash inside a word ("Zoé-4011", a made-up player's name) is no minus sign.
+        const unsigned char before = i > 0 ? static_cast<unsigned char>(digits[i - 1]) : ' ';
         if (c == '-' && i + 1 < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i + 1])) &&
-            (i == 0 || !std::isalnum(static_cast<unsigned char>(digits[i - 1]))))
+            !std::isalnum(before) && before < 0x80)
             return "a negative number";
         run = std::isdigit(c) ? run + 1 : 0;
         if (run > 15) return "a number of more than 15 digits";
