@@ -56,9 +56,9 @@ struct LevelLimits {
     static constexpr double kMaxSlopeDegrees = 60;   // of a segment, from the horizontal
     static constexpr double kMaxTrackLength = 20000; // 2000 stretches of road
     // Measured with bench/game's level_limits_bench (release, one desktop core, three
-    // racers, the longest track): a running frame with 300 pieces takes 0.85 ms, with
-    // 1000 on a quarter of the length 0.8 ms, with 5000 17 to 24 ms. A phone's core is
-    // taken as four times slower, so 5000 cannot hold 60 frames a second and 300 can.
+    // racers, the longest track): a running frame with 300 pieces takes 0.7 to 2 ms,
+    // with 5000 16.5 to 24 ms. A phone's core is taken as four times slower, so 5000
+    // cannot hold 60 frames a second and 300 keeps the game's share of a frame under half.
     static constexpr std::size_t kMaxPieces = 300;
     static constexpr double kMaxOffset = 50;         // sideways, either way
     static constexpr double kMinHeight = -100;       // piece heights
