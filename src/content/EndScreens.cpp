@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIBuild.h"
 #include "persistence/Const.h"
+#include "persistence/Storage.h"
 #include "screens/FailPanel.h"
 #include "screens/LevelFailedDialog.h"
 #include "screens/ProgressionPanel.h"
@@ -51,7 +52,7 @@ constexpr float kRowHeight = 150.0f;
 constexpr float kRowGap = 14.0f;
 constexpr float kHeaderHeight = 120.0f;
 // The longest nickname a player can type, in characters.
-constexpr int kNicknameLimit = 16;
+constexpr int kNicknameLimit = static_cast<int>(Storage::kMaxNicknameLength);
 
 // --- Failed dialog ----------------------------------------------------------------
 constexpr glm::vec4 kPanelColor{0.11f, 0.13f, 0.25f, 0.97f};

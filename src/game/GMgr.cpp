@@ -59,7 +59,7 @@ void GMgr::NoteHook(const char* name) { HookHistory().emplace_back(name); }
 void GMgr::SetCollectedGems(std::int64_t value) {
     collectedGems_ = value;
     if (UIMgr* ui = UIMgr::Instance(); ui != nullptr && ui->currencyDuringGameText)
-        ui->currencyDuringGameText->text = std::to_string(BeforeBattleCollectedGems + value);
+        ui->currencyDuringGameText->text = std::to_string(SaturatingAdd(BeforeBattleCollectedGems, value));
 }
 
 void GMgr::Awake() {

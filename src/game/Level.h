@@ -22,6 +22,10 @@ public:
     int NumOfPlayers = 1;
     // The level file it was read from, for the dump and error messages.
     std::string sourceFile;
+    // Set on a listed level's template, which holds nothing else: the file is read,
+    // checked and built only when the level is placed (LevelFile::BuildFromFile), so
+    // levels that are never played cost nothing at start-up.
+    std::string levelFile;
     // The track's control points, in the level's space, and the object carrying the spline.
     std::vector<glm::vec3> trackPoints;
     engine::Ref<engine::Object> trackObject;

@@ -18,6 +18,7 @@
 #include "finish/AB52Finish.h"
 #include "finish/BalloonMultiplier.h"
 #include "game/Level.h"
+#include "game/LevelMgr.h"
 #include "engine/spline/Spline.h"
 
 namespace game {
@@ -34,6 +35,13 @@ using Limits = LevelLimits;
 std::string Figure(double v) {
     std::ostringstream out;
     out << v;
+    return out.str();
+}
+
+// Figures in the rules' messages, to two places.
+std::string Rounded(double v) {
+    std::ostringstream out;
+    out << std::round(v * 100.0) / 100.0;
     return out.str();
 }
 
@@ -281,7 +289,7 @@ bool LevelFile::Parse(const nlohmann::json& doc, const std::string& source, Leve
         if (!doc.is_object()) throw Bad{"(document)", "an object"};
         OnlyFields(doc, "", {"players", "startHeight", "track", "finish", "pieces", "gaps"});
         if (doc.contains("players")) d.players = Integer(doc["players"], "players", 1, 3, "1, 2 or 3");
-        d.startHeight = Number(doc, "startHeight", "", 0, false, Limits::kMinHeight, Limits::kMaxHeight);
+        d.startHeight = Number(doc, "startHeight", "", 0, false, Limits::kMinStartHeight, Limits::kMaxStartHeight);
         const std::string trackExpected = "an array of 2 to " + std::to_string(Limits::kMaxTrackPoints) + " points [x, y, z]";
         if (!doc.contains("track") || !doc["track"].is_array() || doc["track"].size() < 2 ||
             doc["track"].size() > Limits::kMaxTrackPoints)
@@ -344,6 +352,43 @@ bool LevelFile::ParseIndex(const nlohmann::json& doc, const std::string& source,
     } catch (const Bad& b) {
         return Fail(source, b, error);
     }
+    return true;
+}
+
+float LevelFile::FinishDistance(const LevelData& level) {
+    return level.finishDistance >= 0 ? level.finishDistance : DefaultFinishDistance(level, TrackLength(level.track));
+}
+
+std::vector<LevelBreach> LevelFile::EndRules(const LevelData& level) {
+    std::vector<LevelBreach> out;
+    const float length = TrackLength(level.track);
+    const bool given = level.finishDistance >= 0;
+    const float finish = FinishDistance(level);
+    const std::string field = given ? "finish.distance" : "track";
+    const float start = LevelMgr::kStartDistance;
+    if (finish < start + Limits::kRoomBeforeFinish)
+        out.push_back({field, "a finish at least " + Rounded(Limits::kRoomBeforeFinish) + " after the start line (at " +
+                                  Rounded(start) + "), not at " + Rounded(finish)});
+    if (length - finish < Limits::kRunOutAfterFinish)
+        out.push_back({field, "at least " + Rounded(Limits::kRunOutAfterFinish) +
+                                  " of track after the finish for the run-out; the finish is at " + Rounded(finish) +
+                                  " of " + Rounded(length)});
+    for (std::size_t i = 0; i < level.gaps.size(); ++i) {
+        const LevelGap& g = level.gaps[i];
+        if (g.to > finish - Limits::kFinishClearOfGaps && g.from < finish + Limits::kFinishClearOfGaps)
+            out.push_back({"gaps[" + std::to_string(i) + "]", "a gap at least " + Rounded(Limits::kFinishClearOfGaps) +
+                                                                 " clear of the finish at " + Rounded(finish) + ", not [" +
+                                                                 Rounded(g.from) + ", " + Rounded(g.to) + "]"});
+    }
+    return out;
+}
+
+bool LevelFile::ParsePlayable(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error) {
+    LevelData data;
+    if (!Parse(doc, source, &data, error)) return false;
+    const std::vector<LevelBreach> breaches = EndRules(data);
+    if (!breaches.empty()) return Fail(source, Bad{breaches.front().field, breaches.front().expected}, error);
+    *out = std::move(data);
     return true;
 }
 
@@ -509,11 +554,24 @@ bool LevelFile::LoadFolder(const std::string& dir, LevelIndex* index, std::strin
         const auto [inFolder, inReal] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
         if (ec || folder.empty() || inFolder != folder.end() || inReal == real.end())
             return Fail(indexPath, Bad{field, "a level file inside " + dir + ", not one that resolves to " + real.string()}, error);
-        nlohmann::json level;
-        LevelData data;
-        if (!ReadFile(file.string(), &level, error) || !Parse(level, file.string(), &data, error)) return false;
-        engine::Assets::Register("Levels/" + name, [data](engine::Object& root) { Build(data, root); });
+        if (!std::filesystem::is_regular_file(real, ec))
+            return Fail(indexPath, Bad{field, "the name of a level file in " + dir + ", but " + name + ".json is not there"},
+                        error);
+        engine::Assets::Register("Levels/" + name, [path = file.string()](engine::Object& root) {
+            Level* level = root.AddComponent<Level>();
+            level->sourceFile = path;
+            level->levelFile = path;
+        });
     }
+    return true;
+}
+
+bool LevelFile::BuildFromFile(const std::string& path, engine::Object& root, std::string* error) {
+    nlohmann::json doc;
+    LevelData data;
+    if (!ReadFile(path, &doc, error) || !ParsePlayable(doc, path, &data, error)) return false;
+    doc = nlohmann::json(); // the document can be as large as the level; let it go before building
+    Build(data, root);
     return true;
 }
 

@@ -55,14 +55,31 @@ struct LevelLimits {
     static constexpr double kMinSegment = 0.1;       // between neighbouring track points
     static constexpr double kMaxSlopeDegrees = 60;   // of a segment, from the horizontal
     static constexpr double kMaxTrackLength = 20000; // 2000 stretches of road
-    static constexpr std::size_t kMaxPieces = 5000;
+    // Measured with bench/game's level_limits_bench (release, one desktop core, three
+    // racers, the longest track): a running frame with 300 pieces takes 0.7 to 2 ms,
+    // with 5000 16.5 to 24 ms. A phone's core is taken as four times slower, so 5000
+    // cannot hold 60 frames a second and 300 keeps the game's share of a frame under half.
+    static constexpr std::size_t kMaxPieces = 300;
     static constexpr double kMaxOffset = 50;         // sideways, either way
-    static constexpr double kMinHeight = -100;       // piece heights and startHeight
+    static constexpr double kMinHeight = -100;       // piece heights
     static constexpr double kMaxHeight = 1000;
+    // The racers start this high above the track at most: from there they still
+    // reach the road within a second or two of the start.
+    static constexpr double kMinStartHeight = 0;
+    static constexpr double kMaxStartHeight = 10;
+    static constexpr float kRoomBeforeFinish = 20.0f; // from the start line to the finish
+    static constexpr float kRunOutAfterFinish = 5.0f; // room to run on after the finish line
+    static constexpr float kFinishClearOfGaps = 5.0f; // no gap this close to the finish
     static constexpr int kMaxGateValue = 1000; // either way
     // A cube finish's row: the fan's lowest target is cube 12 and its highest cube 96.
     static constexpr int kMinFinishCubes = 27;
     static constexpr int kMaxFinishCubes = 97;
+};
+
+// One rule a level breaks: the field and what was expected there.
+struct LevelBreach {
+    std::string field;
+    std::string expected;
 };
 
 struct LevelIndex {
@@ -80,10 +97,25 @@ public:
     // The JSON of a level or index file's text; path names the file in errors.
     static bool ParseText(const std::string& text, const std::string& path, nlohmann::json* doc, std::string* error);
 
-    // Registers each level file of dir as the template "Levels/<file name>" and reads
-    // dir/index.json. Returns false (with the first error) when a listed level is
-    // missing or bad or the index is, or when a listed name would reach outside dir.
+    // Reads dir/index.json and registers each listed level file as the template
+    // "Levels/<file name>": a Level naming its file and nothing more, since a level at
+    // the limits takes seconds and tens of megabytes to build. Returns false (with the
+    // first error) when the index is bad, a listed file is missing, or a listed name
+    // would reach outside dir. The files themselves are read when a level is placed.
     static bool LoadFolder(const std::string& dir, LevelIndex* index, std::string* error);
+    // Reads, checks (ParsePlayable) and builds a level file under root. On a bad file
+    // false, with the error as Parse words it, and root left empty.
+    static bool BuildFromFile(const std::string& path, engine::Object& root, std::string* error);
+
+    // The rules without which a run of the level could never end: a finish past the
+    // start line with road beyond it, and no gap at the finish. Every breach, in order.
+    // The game refuses a level that breaks any (naming the first, as Parse names a bad
+    // field); tools/levelcheck lists them all. One function, so the two never disagree.
+    static std::vector<LevelBreach> EndRules(const LevelData& level);
+    // Where the level's finish begins along its track.
+    static float FinishDistance(const LevelData& level);
+    // Parse, then EndRules: what the game plays.
+    static bool ParsePlayable(const nlohmann::json& doc, const std::string& source, LevelData* out, std::string* error);
 
     // Builds a level template's hierarchy under root.
     static void Build(const LevelData& data, engine::Object& root);

@@ -1,5 +1,6 @@
 #include "game/LevelMgr.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -86,6 +87,18 @@ struct BuildingFlag {
 };
 
 } // namespace
+
+engine::Object* LevelMgr::Place(const Level& chosen, std::string* error) {
+    engine::World& world = *GetWorld();
+    if (chosen.levelFile.empty()) return world.Instantiate(*chosen.GetObject(), levelParent.Get());
+    // Built as a template and copied, as every template is, so the pieces wake up
+    // with their fields set; the template goes once the copy stands.
+    engine::Object* full = world.CreateTemplate(chosen.GetObject()->name);
+    engine::Object* made = nullptr;
+    if (LevelFile::BuildFromFile(chosen.levelFile, *full, error)) made = world.Instantiate(*full, levelParent.Get());
+    world.DestroyImmediate(full);
+    return made;
+}
 
 Level* LevelMgr::ChooseLevel(std::int64_t n) const {
     if (runTestLevel) return testLevel.Get();
@@ -222,7 +235,19 @@ engine::Routine LevelMgr::BuildCr(bool secret) {
         if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) cover->Hide();
         co_return;
     }
-    engine::Object* made = GetWorld()->Instantiate(*chosen->GetObject(), levelParent.Get());
+    std::string error;
+    engine::Object* made = Place(*chosen, &error);
+    if (made == nullptr) {
+        // A level file is checked when it is played; a bad one (the level checker
+        // would have said so) is reported and leaves the screen covered, not a broken level.
+        // Nothing can be played without it: the run ends, with the file's fault on
+        // stderr and the program's exit code (see LevelBuildFailed).
+        engine::Log::Error("The level could not be built: " + error);
+        LevelBuildFailed() = true;
+        engine::Application::quitRequested() = true;
+        if (ScreenLoadTransition* cover = ScreenLoadTransition::Instance()) cover->Hide();
+        co_return;
+    }
     engine::Ref<Level> level = made->GetComponent<Level>();
     CurrentLevel = level;
     if (secret && BGParent) {

@@ -77,6 +77,15 @@ public:
     // The rules of the build, on their own so they can be checked. The counts are
     // 64-bit so that no saved or developer value can overflow in them.
     Level* ChooseLevel(std::int64_t levelTotal) const;
+    // A copy of the chosen template under levelParent; a listed level's file is read
+    // and built here, when it is played. nullptr (and error) for a bad file.
+    engine::Object* Place(const Level& chosen, std::string* error);
+    // Set when a listed level's file turned out bad as it was built; the program then
+    // ends as a failed start does (exit code 4).
+    static bool& LevelBuildFailed() {
+        static bool failed = false;
+        return failed;
+    }
     static int BackgroundVariantIndex(std::int64_t levelTotal);
     static bool IsKeyLevel(std::int64_t levelTotal);
     static const std::vector<float>& LanePositions(int numOfPlayers);

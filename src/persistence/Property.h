@@ -10,6 +10,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "util/DateTime.h"
+#include "util/Saturating.h"
 
 namespace game {
 
@@ -108,21 +109,30 @@ inline int ReadInt(std::string_view key, int def, int lo, int hi) {
                                 std::to_string(hi) + "; read as " + std::to_string(clamped));
     return clamped;
 }
+inline std::int64_t HoldInt64(std::string_view key, std::int64_t v, std::int64_t lo, std::int64_t hi) {
+    if (v >= lo && v <= hi) return v;
+    const std::int64_t clamped = v < lo ? lo : hi;
+    Store().ReportOnce(key, "holds " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
+                                std::to_string(hi) + "; read as " + std::to_string(clamped));
+    return clamped;
+}
+// The first maxChars characters (UTF-8 code points) of text: a stored text longer than
+// anything the game writes is cut where a character starts, never inside one.
+inline std::string CapText(std::string_view key, std::string text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars == maxChars) {
+            Store().ReportOnce(key, "holds a text of " + std::to_string(text.size()) + " bytes, longer than " +
+                                        std::to_string(maxChars) + " characters; read cut");
+            text.resize(i);
+            break;
+        }
+        ++chars;
+    }
+    return text;
+}
 } // namespace detail
-
-// a + b, held at the ends of the 64-bit range instead of wrapping: currencies and
-// counters grow from outside input (grants, a hand-edited save) and must never turn
-// negative by overflow.
-inline std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
-inline int SaturatingAdd(int a, int b, int lo = std::numeric_limits<int>::min(),
-                         int hi = std::numeric_limits<int>::max()) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(sum < lo ? lo : sum > hi ? hi : sum);
-}
 
 class BoolProperty final : public Property<bool> {
 public:
@@ -152,22 +162,34 @@ public:
 class LongProperty final : public Property<std::int64_t> {
 public:
     using Property::Property;
+    // A property whose sane values are [minValue, maxValue]; a stored value outside
+    // reads clamped (and is reported once).
+    LongProperty(std::string name, std::int64_t defaultVal, std::int64_t minVal, std::int64_t maxVal)
+        : Property(std::move(name), defaultVal), minValue(minVal), maxValue(maxVal) {}
     // A missing key reads 0 whatever the declared default; so does text that is not
     // a 64-bit decimal (the game never writes such text; it is reported once). A key
     // that holds an integer instead (a save written by another tool) is the same
     // 64-bit number and reads whole.
     std::int64_t Get() const override {
         const auto stored = detail::Store().Find(propertyName);
-        if (!stored) return 0;
-        if (const auto* whole = std::get_if<std::int64_t>(&*stored)) return *whole;
+        if (!stored) return detail::HoldInt64(propertyName, 0, minValue, maxValue);
+        if (const auto* whole = std::get_if<std::int64_t>(&*stored))
+            return detail::HoldInt64(propertyName, *whole, minValue, maxValue);
         std::int64_t v = 0;
         const auto* text = std::get_if<std::string>(&*stored);
-        if (text != nullptr && detail::ParseInt64(*text, &v)) return v;
+        if (text != nullptr && detail::ParseInt64(*text, &v)) return detail::HoldInt64(propertyName, v, minValue, maxValue);
         detail::Store().ReportOnce(propertyName, "is not a 64-bit decimal number; read as 0");
-        return 0;
+        return detail::HoldInt64(propertyName, 0, minValue, maxValue);
     }
     void Set(std::int64_t val) override { detail::Store().SetString(propertyName, std::to_string(val)); }
-    void Increase(std::int64_t val) { Set(SaturatingAdd(Get(), val)); }
+    // Held to the range.
+    void Increase(std::int64_t val) {
+        const std::int64_t sum = SaturatingAdd(Get(), val);
+        Set(sum < minValue ? minValue : sum > maxValue ? maxValue : sum);
+    }
+
+    const std::int64_t minValue = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t maxValue = std::numeric_limits<std::int64_t>::max();
 };
 
 class FloatProperty final : public Property<float> {
@@ -180,8 +202,16 @@ public:
 class StringProperty final : public Property<std::string> {
 public:
     using Property::Property;
-    std::string Get() const override { return detail::Store().GetString(propertyName, defaultValue); }
+    // A text the game writes no longer than maxChars characters; a longer stored text
+    // (a hand-edited save) reads cut to that length, so no screen lays out a megabyte.
+    StringProperty(std::string name, std::string defaultVal, std::size_t maxChars)
+        : Property(std::move(name), std::move(defaultVal)), maxLength(maxChars) {}
+    std::string Get() const override {
+        return detail::CapText(propertyName, detail::Store().GetString(propertyName, defaultValue), maxLength);
+    }
     void Set(std::string val) override { detail::Store().SetString(propertyName, val); }
+
+    const std::size_t maxLength = std::numeric_limits<std::size_t>::max();
 };
 
 // Kept as the decimal text of DateTime::ToBinary.
@@ -208,12 +238,16 @@ template <class K>
 class DynamicIntProperty final : public DynamicProperty<K, int> {
 public:
     using DynamicProperty<K, int>::DynamicProperty;
+    DynamicIntProperty(std::string prefix, int defaultVal, int minVal, int maxVal)
+        : DynamicProperty<K, int>(std::move(prefix), defaultVal), minValue(minVal), maxValue(maxVal) {}
     int Get(K variable) const override {
-        return detail::ReadInt(this->KeyFor(variable), this->defaultValue, std::numeric_limits<int>::min(),
-                               std::numeric_limits<int>::max());
+        return detail::ReadInt(this->KeyFor(variable), this->defaultValue, minValue, maxValue);
     }
     void Set(K variable, int val) override { detail::Store().SetInt(this->KeyFor(variable), val); }
-    void Increase(K variable, int val) { Set(variable, SaturatingAdd(Get(variable), val)); }
+    void Increase(K variable, int val) { Set(variable, SaturatingAdd(Get(variable), val, minValue, maxValue)); }
+
+    const int minValue = std::numeric_limits<int>::min();
+    const int maxValue = std::numeric_limits<int>::max();
 };
 
 template <class K>

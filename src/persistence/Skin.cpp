@@ -21,7 +21,7 @@ Skin::Skin(SkinType type, int skinCount)
     : Unlocked("skin_unlocked_" + std::string(EnumName(type)), false),
       type_(type),
       skinCount_(skinCount),
-      selected_("skin_selected_" + std::string(EnumName(type)), 0) {}
+      selected_("skin_selected_" + std::string(EnumName(type)), 0, 0, skinCount - 1) {}
 
 void Skin::SetSelected(int index) {
     selected_.SetValue(index);

@@ -7,18 +7,20 @@
 
 namespace game {
 
+// The setters hold the currencies to their ranges, so no sum or charge anywhere can
+// store a negative balance or one past what the property reads back.
 void Storage::SetCurrencyMain(std::int64_t value) {
-    _CurrencyMain.SetValue(value);
+    _CurrencyMain.SetValue(std::clamp(value, std::int64_t{0}, kMaxGems));
     OnCurrencyMainChanged.Raise();
 }
 
 void Storage::SetCurrencySecond(std::int64_t value) {
-    _CurrencySecond.SetValue(value);
+    _CurrencySecond.SetValue(std::clamp(value, std::int64_t{0}, kMaxGems));
     OnGemsChanged.Raise();
 }
 
 void Storage::SetKeys(int value) {
-    _Keys.SetValue(value);
+    _Keys.SetValue(std::clamp(value, 0, kMaxKeys));
     OnCurrencySecondChanged.Raise();
 }
 

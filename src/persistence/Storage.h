@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,26 +19,48 @@ namespace game {
 // are the save file's format: changing one loses players' progress.
 class Storage {
 public:
+    static constexpr int kBalloonSkinCount = 9;
+
+    // Every stored number has the range its meaning allows: a hand-edited or damaged
+    // save reads clamped into it, so no price, speed or screen downstream meets a value
+    // the game could never have written.
+    //
     // A million won levels is years of play without a pause; holding the count below
     // it keeps "LevelTotal + 1" and the level arithmetic built on it far from overflow
     // whatever a save holds.
     static constexpr int kMaxLevelTotal = 1'000'000;
+    // Gems: far beyond any player's earnings, and small enough that a level's earnings
+    // times any multiplier stay inside 64 bits.
+    static constexpr std::int64_t kMaxGems = 999'999'999'999'999;
+    // Keys are spent three to a chest round; a thousand is a generous pocket.
+    static constexpr int kMaxKeys = 999;
+    // An upgrade level past this buys nothing more: prices stay positive and the
+    // runner's speed and the balloon's size stay where a level still plays.
+    static constexpr int kMaxUpgradeLevel = 999;
+    static constexpr int kGiftProgressRequired = 100;
+    static constexpr int kWorldProgressRequired = 100;
+    static constexpr int kMaxBalloonProgress = 250; // the largest GetRequiredBalloonProgress
+    // Places on the world board: the default start is the 213,452nd.
+    static constexpr int kMaxRankingsPosition = 10'000'000;
+    static constexpr int kMaxSkyFinishScore = 1'000'000;
+    // The rankings' name field takes this many characters.
+    static constexpr std::size_t kMaxNicknameLength = 16;
 
     // Progress, currencies and counters.
     static inline IntProperty LevelTotal{"level_total", 0, 0, kMaxLevelTotal};
-    static inline IntProperty LevelAttempts{"level_attempts", 0};
-    static inline LongProperty PlayerGemsCollectedTotal{"PlayerGemsCollectedTotal", 0};
-    static inline IntProperty IncrementalBalloons{"incremental_balloons", 0};
-    static inline IntProperty PassiveIncomeTotal{"PassiveIncomeTotal", 0};
-    static inline IntProperty GiftProgress{"GiftProgress", 0};
-    static inline IntProperty NextBalloonProgress{"NextBalloonProgress", 0};
-    static inline IntProperty NextBalloonIndexToUnlock{"NextBalloonIndexToUnlock", 5};
-    static inline IntProperty UnlockedBalloonsSkins{"UnlockedBalloonsSkins", 0};
-    static inline IntProperty RandomBalloonColorIndex{"RandomBalloonColorIndex", -1};
-    static inline IntProperty ABProgressionProgress{"ABProgressionProgress", 0};
-    static inline IntProperty WorldRankingsPosition{"WorldRankingsPosition", 213452};
-    static inline StringProperty PlayerNickname{"PlayerNickname", "YOU"};
-    static inline IntProperty SkyFinishBestScore{"SkyFinishBestScore", 50};
+    static inline IntProperty LevelAttempts{"level_attempts", 0, 0, std::numeric_limits<int>::max()};
+    static inline LongProperty PlayerGemsCollectedTotal{"PlayerGemsCollectedTotal", 0, 0, kMaxGems};
+    static inline IntProperty IncrementalBalloons{"incremental_balloons", 0, 0, kMaxUpgradeLevel};
+    static inline IntProperty PassiveIncomeTotal{"PassiveIncomeTotal", 0, 0, kMaxUpgradeLevel};
+    static inline IntProperty GiftProgress{"GiftProgress", 0, 0, kGiftProgressRequired};
+    static inline IntProperty NextBalloonProgress{"NextBalloonProgress", 0, 0, kMaxBalloonProgress};
+    static inline IntProperty NextBalloonIndexToUnlock{"NextBalloonIndexToUnlock", 5, 1, kBalloonSkinCount - 1};
+    static inline IntProperty UnlockedBalloonsSkins{"UnlockedBalloonsSkins", 0, 0, kBalloonSkinCount - 1};
+    static inline IntProperty RandomBalloonColorIndex{"RandomBalloonColorIndex", -1, -1, 99};
+    static inline IntProperty ABProgressionProgress{"ABProgressionProgress", 0, 0, kWorldProgressRequired};
+    static inline IntProperty WorldRankingsPosition{"WorldRankingsPosition", 213452, 1, kMaxRankingsPosition};
+    static inline StringProperty PlayerNickname{"PlayerNickname", "YOU", kMaxNicknameLength};
+    static inline IntProperty SkyFinishBestScore{"SkyFinishBestScore", 50, 0, kMaxSkyFinishScore};
     static inline DateTimeProperty PreviousExtraGemsUsedTime{"PreviousExtraGemsUsedTime", DateTime()};
     static inline BoolProperty AutoEquipSkins{"AutoEquipCachedValue", true};
     // The won level's base earnings, stored at the win and cleared by the step that
@@ -73,7 +97,7 @@ public:
     static constexpr int KEYS_LEVEL_FREQUENCY = 2;
 
     static inline Skin SkinHelmet{SkinType::PLAYER_HELMET, 18};
-    static inline Skin SkinBalloon{SkinType::BALLOON, 9};
+    static inline Skin SkinBalloon{SkinType::BALLOON, kBalloonSkinCount};
     static inline const std::array<Skin*, 2> AllSkins{&SkinHelmet, &SkinBalloon};
 
     // Hooks, raised after the new value is stored, on every write (changed or not).
@@ -114,9 +138,9 @@ public:
     static int GetRequiredBalloonProgress();
 
 private:
-    static inline LongProperty _CurrencyMain{"currency_main", 0};
-    static inline LongProperty _CurrencySecond{"gems", 0};
-    static inline IntProperty _Keys{"keys", 0};
+    static inline LongProperty _CurrencyMain{"currency_main", 0, 0, kMaxGems};
+    static inline LongProperty _CurrencySecond{"gems", 0, 0, kMaxGems};
+    static inline IntProperty _Keys{"keys", 0, 0, kMaxKeys};
     static inline BoolProperty _ABTestBig{"ABTestBigNew", true};
     static inline BoolProperty _ABTestingRemoveHaptics{"ABTestingRemoveHaptics", false};
 };

@@ -39,6 +39,8 @@ constexpr float kDropToGroundTime = 0.7f;
 constexpr float kDropIntoVoid = 20.0f;
 constexpr float kDropIntoVoidTime = 1.0f;
 constexpr float kFailDialogDelay = 1.0f;
+constexpr float kWorldFloorDepth = 50.0f;
+constexpr float kTrackEndSlack = 0.01f;
 // The fail sting waits for the pop to ring out, in real time: the fail may freeze the game.
 constexpr float kFailSoundDelay = 0.5f;
 constexpr float kSpikedPoleFailDelay = 2.0f;
@@ -187,6 +189,17 @@ void PlayerController::Update() {
     if (splineController)
         splineController->SetAbsolutePosition(splineController->absolutePosition +
                                               speed * dt * LightningBoltSpeedMultiplier * IncrementalSpeedMultiplier);
+    if (gm != nullptr && gm->Game_Running && LeftTheWorld()) DieEndGame();
+}
+
+bool PlayerController::LeftTheWorld() const {
+    // Sunk this far under the track there is no road left to land on: every pit has
+    // its death zone well above this, so only a run that has left the level gets here.
+    if (HeightOverTrack() < -kWorldFloorDepth) return true;
+    // The track's end, with the finish never reached: nothing could end the run now.
+    const engine::SplineFollower* follower = splineController.Get();
+    if (follower == nullptr || !follower->spline || IsRunningOnFinish) return false;
+    return follower->absolutePosition >= follower->spline->Length() - kTrackEndSlack;
 }
 
 void PlayerController::LateUpdate() {

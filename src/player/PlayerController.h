@@ -118,6 +118,8 @@ public:
     int ResetCount() const { return resetCount_; }
     // Height of the character over the track (its local y under the follower).
     float HeightOverTrack() const;
+    // Below every floor, or at the track's end without having reached the finish.
+    bool LeftTheWorld() const;
 
 private:
     void OnLevelLoaded();

@@ -32,7 +32,7 @@ void KeyBubble::OnButtonClicked() {
     }
     fly.Insert(kShrinkAt, Tweens::Scale(transform(), 0.0f, kShrinkTime).SetEase(engine::Ease::OutBack));
     fly.InsertCallback(kBankAt, [this] {
-        Storage::SetKeys(Storage::Keys() + 1);
+        Storage::SetKeys(SaturatingAdd(Storage::Keys(), 1, 0, Storage::kMaxKeys));
         if (UIMgr* u = UIMgr::Instance())
             if (KeyPanel* p = u->duringBattleKeyPanel.Get()) p->Animate();
         GetObject()->SetActive(false);

@@ -27,8 +27,8 @@ using engine::ui::UITweens;
 
 namespace {
 
-constexpr int kGiftRequired = 100;
-constexpr int kWorldRequired = 100;
+constexpr int kGiftRequired = Storage::kGiftProgressRequired;
+constexpr int kWorldRequired = Storage::kWorldProgressRequired;
 // A bar never looks emptier than a tenth, so even a fresh start shows some colour.
 float BarValue(int value, int required) {
     return static_cast<float>(value) / static_cast<float>(required) * 0.9f + 0.1f;
@@ -72,8 +72,10 @@ int LevelCompletedDialog_Full::GiftProgressStep(int levelTotal, bool editor, boo
 }
 
 LevelCompletedDialog_Full::WorldStep LevelCompletedDialog_Full::StepWorldProgress(int p, int roll, int levelTotal) {
-    int a = roll;
-    if (p + a > kWorldRequired) a = kWorldRequired - p;
+    // The stored progress reads within 0..kWorldRequired; held there for any caller too.
+    p = std::clamp(p, 0, kWorldRequired);
+    int a = std::max(roll, 0);
+    if (SaturatingAdd(p, a) > kWorldRequired) a = kWorldRequired - p;
     // Every fifth level completes its world, however far the bar had come.
     if (levelTotal % 5 == 0) a = kWorldRequired - p;
     WorldStep step;
@@ -457,7 +459,7 @@ void LevelCompletedDialog_Full::HideDialog() {
     // The level's key and the end of its pending mark are one step.
     const bool keyWon = g != nullptr && g->KeyCollectedOnThisLevel;
     Storage::OneStep([&] {
-        if (keyWon) Storage::SetKeys(SaturatingAdd(Storage::Keys(), 1));
+        if (keyWon) Storage::SetKeys(SaturatingAdd(Storage::Keys(), 1, 0, Storage::kMaxKeys));
         engine::Prefs::Store().DeleteKey(Storage::PendingLevelKey.propertyName);
     });
     r.keyBanked = keyWon;

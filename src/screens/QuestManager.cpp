@@ -30,6 +30,11 @@ int LocalDayOfMonth() { return DateTime::Now().Day(); }
 
 // A reached-level quest asks for this many levels beyond the current one.
 constexpr int kLevelsAhead = 5;
+// The stored quest values' ranges: a target is at most a level number, a reward
+// at most ten times what a draw gives, a description a line of the dialog.
+constexpr int kMaxQuestAmount = Storage::kMaxLevelTotal + kLevelsAhead;
+constexpr int kMaxQuestReward = 10'000;
+constexpr std::size_t kMaxDescriptionLength = 64;
 
 } // namespace
 
@@ -37,12 +42,12 @@ QuestManager::Quest::Quest(QuestType type, std::string description)
     : questType(type),
       descriptionTemplate(std::move(description)),
       IsActive("quest_active_" + std::string(EnumName(type)), false),
-      CollectedAmount(Key(type, "_collected_amount"), 0),
-      RequiredAmount(Key(type, "_required_amount"), 1),
+      CollectedAmount(Key(type, "_collected_amount"), 0, 0, kMaxQuestAmount),
+      RequiredAmount(Key(type, "_required_amount"), 1, 1, kMaxQuestAmount),
       Completed(Key(type, "_completed"), false),
       RewardClaimed(Key(type, "_reward_claimed"), false),
-      RewardAmount(Key(type, "_reward_amount"), 1),
-      Description(Key(type, "_description"), "") {}
+      RewardAmount(Key(type, "_reward_amount"), 1, 0, kMaxQuestReward),
+      Description(Key(type, "_description"), "", kMaxDescriptionLength) {}
 
 void QuestManager::Quest::GenerateNewValues() {
     CollectedAmount.SetValue(0);

@@ -43,7 +43,7 @@ public:
     };
 
     // Day of the month (1..31, local clock) of the last daily draw; -1 before the first.
-    static inline IntProperty PreviousQuestGenerationDay{"PreviousQuestGenerationDay", -1};
+    static inline IntProperty PreviousQuestGenerationDay{"PreviousQuestGenerationDay", -1, -1, 31};
     // Set when a quest completes; the main screen clears it when it shows its mark.
     static inline bool QuestRecentlyCompleted = false;
     // The local clock's day of the month; tests put their own calendar here.

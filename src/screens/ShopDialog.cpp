@@ -68,7 +68,7 @@ std::vector<int> RollPicks(const std::vector<int>& locked) {
 } // namespace
 
 void ShopDialog::RecordBalloonLookUnlocked(int index) {
-    Storage::UnlockedBalloonsSkins.SetValue(Storage::UnlockedBalloonsSkins.Value() + 1);
+    Storage::UnlockedBalloonsSkins.Increase(1);
     if (index == Storage::NextBalloonIndexToUnlock.Value() && !Storage::SkinBalloon.AllSkinsUnlocked()) {
         Storage::NextBalloonProgress.SetValue(0);
         Storage::NextBalloonIndexToUnlock.SetValue(Storage::CalculateNewBalloonToUnlockIndex());
@@ -110,8 +110,7 @@ void ShopDialog::Initialize() {
         OnScrollPageChanged(0);
     }
     RefreshButtons();
-    const double waited = LocalNow().SecondsSince(Storage::PreviousExtraGemsUsedTime.Value());
-    Show(extraGemsButton.Get(), waited > kExtraGemsCooldownSeconds);
+    Show(extraGemsButton.Get(), ExtraGemsWaitedSeconds() > kExtraGemsCooldownSeconds);
 }
 
 void ShopDialog::OnScrollPageChanged(int screen) {
@@ -272,6 +271,16 @@ void ShopDialog::GoToPage(int page) {
     if (engine::ui::HorizontalScrollSnap* p = pager.Get()) p->GoToScreen(page);
 }
 
+double ShopDialog::ExtraGemsWaitedSeconds() {
+    const DateTime now = LocalNow();
+    const double waited = now.SecondsSince(Storage::PreviousExtraGemsUsedTime.Value());
+    if (waited >= 0.0) return waited;
+    // A stamp in the future (a clock set back, a damaged save) counts as taken now and
+    // is stored so: the cooldown then runs from here instead of until that date.
+    Storage::PreviousExtraGemsUsedTime.SetValue(now);
+    return 0.0;
+}
+
 void ShopDialog::GetExtraGemsClicked() {
     AdManager::ShowRV(RewardedAdType::SHOP_EXTRA_GEMS, [self = engine::Ref<ShopDialog>(this)] {
         if (self) self->GrantExtraGems();
@@ -281,7 +290,7 @@ void ShopDialog::GetExtraGemsClicked() {
 void ShopDialog::GrantExtraGems() {
     AudioManager::Play(FxType::DOUBLE_COINS, FxPlayMode::FRAME);
     const std::int64_t before = Storage::CurrencyMain();
-    const std::int64_t after = SaturatingAdd(before, std::int64_t{kExtraGems});
+    const std::int64_t after = std::min(SaturatingAdd(before, std::int64_t{kExtraGems}), Storage::kMaxGems);
     // The gems and the time stamp that stops a second claim go on file together.
     Storage::OneStep([&] {
         Storage::SetCurrencyMain(after);

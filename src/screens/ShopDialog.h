@@ -53,6 +53,8 @@ public:
     static constexpr float kTabActiveAlpha = 1.0f;
     // The local clock the free-gems wait is measured on; tests move it.
     static inline DateTime (*LocalNow)() = &DateTime::Now;
+    // Seconds since the free gems were last taken; a stamp later than now reads as now.
+    static double ExtraGemsWaitedSeconds();
 
     // Time of roll tick i from the tap, and of the grant.
     static float TickTime(int i) { return static_cast<float>(i) * kTickGap - static_cast<float>(i) * kTickShrink; }

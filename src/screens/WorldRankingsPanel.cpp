@@ -136,7 +136,8 @@ void WorldRankingsPanel::Initialize(std::int64_t g) {
         if (const std::string flag = PlayerFlag(); !flag.empty()) player->flagIcon->SetSprite(flag);
     }
     Nicknames = Const::FixedValues().GenerateNicknames();
-    gemsCollectedThisRound = g;
+    // A round's earnings are never negative; the board counts only what was won.
+    gemsCollectedThisRound = std::max<std::int64_t>(g, 0);
     SetRankingsPositionMultiplier(1);
 
     const int p = Storage::WorldRankingsPosition.Value();
@@ -152,8 +153,8 @@ std::vector<FakeEntryData> WorldRankingsPanel::GenerateFakeEntries(int n) {
     const std::int64_t lifetime = Storage::PlayerGemsCollectedTotal.Value();
     const int e = ExtraEntriesAbovePlayer;
     const std::int64_t t = PlayerTargetRanking();
-    const std::int64_t a = n - e == 0 ? 0 : gemsCollectedThisRound / (n - e);
-    std::int64_t b = lifetime - a;
+    const std::int64_t a = n - e <= 0 ? 0 : gemsCollectedThisRound / (n - e);
+    std::int64_t b = SaturatingAdd(lifetime, -a);
     int c = 1;
 
     std::vector<FakeEntryData> out;
@@ -164,20 +165,20 @@ std::vector<FakeEntryData> WorldRankingsPanel::GenerateFakeEntries(int n) {
         const int r = engine::Random::Range(-1, 2);
         std::int64_t position = 0;
         if (i <= e - 2) {
-            d.gems = lifetime + a * (e - i) + r;
+            d.gems = SaturatingAdd(SaturatingAdd(lifetime, a * (e - i)), std::int64_t{r});
             position = t + i - 3;
         } else if (i <= 8) {
             position = t + c;
             ++c;
-            d.gems = b + r;
+            d.gems = SaturatingAdd(b, std::int64_t{r});
         } else {
             position = p + static_cast<std::int64_t>(i - n + 1) * RankingsPositionMultiplier();
-            d.gems = b + r;
+            d.gems = SaturatingAdd(b, std::int64_t{r});
         }
-        d.position = static_cast<int>(position);
+        d.position = static_cast<int>(std::clamp<std::int64_t>(position, 1, Storage::kMaxRankingsPosition));
         d.gems = std::max<std::int64_t>(d.gems, 0);
         out.push_back(std::move(d));
-        b -= a;
+        b = SaturatingAdd(b, -a);
     }
     return out;
 }
@@ -219,7 +220,7 @@ void WorldRankingsPanel::Animate() {
     Logs::I("Thisround: " + std::to_string(gemsCollectedThisRound));
     if (player != nullptr) {
         if (engine::ui::Text* gems = player->gemsText.Get()) {
-            const std::int64_t start = lifetime - gemsCollectedThisRound;
+            const std::int64_t start = std::max<std::int64_t>(SaturatingAdd(lifetime, -gemsCollectedThisRound), 0);
             gems->text = Grouped(start);
             engine::Tweens::To(gems, [start] { return start; }, [gems](const std::int64_t& v) { gems->text = Gems(v); }, lifetime,
                                kGemCountTime)

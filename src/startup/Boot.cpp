@@ -108,6 +108,7 @@ bool LoadContent(engine::World& world, std::string* error) {
         return false;
     if (!LoadServicesConfig(contentDir, error)) return false;
     content::RegisterTemplates();
+    LevelMgr::LevelBuildFailed() = false;
     if (!LevelFile::LoadFolder((std::filesystem::path(contentDir) / "levels").string(), &LevelLists(), error)) return false;
     content::RegisterScenes();
     return true;

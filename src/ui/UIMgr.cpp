@@ -88,8 +88,13 @@ std::int64_t UIMgr::GetPassiveIncomeCost() {
     return static_cast<std::int64_t>((n - kTableLength) * 70 + 620);
 }
 
-bool UIMgr::CanBuyBalloon() { return Storage::CurrencyMain() >= GetBalloonCost(); }
-bool UIMgr::CanBuyPassiveIncome() { return Storage::CurrencyMain() >= GetPassiveIncomeCost(); }
+// The top upgrade level is the last one sold: past it a purchase would take gems for nothing.
+bool UIMgr::CanBuyBalloon() {
+    return Storage::IncrementalBalloons.Value() < Storage::kMaxUpgradeLevel && Storage::CurrencyMain() >= GetBalloonCost();
+}
+bool UIMgr::CanBuyPassiveIncome() {
+    return Storage::PassiveIncomeTotal.Value() < Storage::kMaxUpgradeLevel && Storage::CurrencyMain() >= GetPassiveIncomeCost();
+}
 
 void UIMgr::Awake() {
     SceneSingleton<UIMgr>::Awake();
@@ -147,14 +152,15 @@ void UIMgr::SetBalanceLabels() {
 void UIMgr::RefreshButtons() {
     const std::int64_t a = GetBalloonCost();
     const std::int64_t b = GetPassiveIncomeCost();
-    const std::int64_t c = Storage::CurrencyMain();
+    const bool balloonOnSale = CanBuyBalloon();
+    const bool passiveOnSale = CanBuyPassiveIncome();
     // Only the second layout of the upgrade panel is in use.
     SetActive(incrementalWrapperNormal, false);
     SetActive(incrementalWrapperAB, true);
-    SetActive(abBalloonWrapperActive, c >= a);
-    SetActive(abBalloonWrapperInactive, c < a);
-    SetActive(abPassiveWrapperActive, c >= b);
-    SetActive(abPassiveWrapperInactive, c < b);
+    SetActive(abBalloonWrapperActive, balloonOnSale);
+    SetActive(abBalloonWrapperInactive, !balloonOnSale);
+    SetActive(abPassiveWrapperActive, passiveOnSale);
+    SetActive(abPassiveWrapperInactive, !passiveOnSale);
     SetText(abBalloonLevelText, std::to_string(Storage::IncrementalBalloons.Value() + 1) + " Helium");
     SetText(abPassiveLevelText, "Speed +" + std::to_string(Storage::PassiveIncomeTotal.Value() * kPassivePercentPerLevel) + "%");
     SetText(abBalloonCostText, std::to_string(a));
@@ -264,13 +270,14 @@ void UIMgr::ShowUpgradeCamera() {
 }
 
 void UIMgr::OnBalloonClicked() {
+    if (Storage::IncrementalBalloons.Value() >= Storage::kMaxUpgradeLevel) return;
     const std::int64_t cost = GetBalloonCost();
     if (Storage::CurrencyMain() < cost) {
         NotEnoughGems();
         return;
     }
     Storage::SetCurrencyMain(Storage::CurrencyMain() - cost);
-    Storage::IncrementalBalloons.SetValue(Storage::IncrementalBalloons.Value() + 1);
+    Storage::IncrementalBalloons.Increase(1);
     RefreshButtons();
     OnIncrementalBalloonChanged.Raise();
 
@@ -299,13 +306,14 @@ void UIMgr::OnBalloonClicked() {
 }
 
 void UIMgr::OnPassiveIncomeClicked() {
+    if (Storage::PassiveIncomeTotal.Value() >= Storage::kMaxUpgradeLevel) return;
     const std::int64_t cost = GetPassiveIncomeCost();
     if (Storage::CurrencyMain() < cost) {
         NotEnoughGems();
         return;
     }
     Storage::SetCurrencyMain(Storage::CurrencyMain() - cost);
-    Storage::PassiveIncomeTotal.SetValue(Storage::PassiveIncomeTotal.Value() + 1);
+    Storage::PassiveIncomeTotal.Increase(1);
     RefreshButtons();
 
     PlayPurchaseSounds();

@@ -91,7 +91,7 @@ void GemHarvester::OnTriggerEnter(engine::Collider& other) {
     if (gem->model) gem->model->SetActive(false);
     if (gem->collider) gem->collider->SetEnabled(false);
     gem->SetAlreadyCollected(true);
-    if (GMgr* g = GMgr::Instance()) g->SetCollectedGems(g->CollectedGems() + 1);
+    if (GMgr* g = GMgr::Instance()) g->SetCollectedGems(SaturatingAdd(g->CollectedGems(), std::int64_t{1}));
     AudioManager::Play(FxType::COINPICKUP, FxPlayMode::FRAME, 1, 1);
     VibrationMgr::Vibrate(VibrationType::MediumImpact);
     QuestManager::IncrementQuest(QuestManager::QuestType::COLLECT_X_GEMS, 1);
@@ -111,10 +111,12 @@ void KeyCollectible::OnTriggerEnter(engine::Collider& other) {
     // The panel pops a key for one more than the saved count, then keeps showing that
     // count; the saved count itself waits for the level to be won.
     KeyPanel* panel = UIMgr::Instance() != nullptr ? UIMgr::Instance()->duringBattleKeyPanel.Get() : nullptr;
-    Storage::SetKeys(Storage::Keys() + 1);
+    const int saved = Storage::Keys();
+    const int shown = SaturatingAdd(saved, 1, 0, Storage::kMaxKeys);
+    Storage::SetKeys(shown);
     if (panel != nullptr) panel->Animate();
-    Storage::SetKeys(Storage::Keys() - 1);
-    if (panel != nullptr) panel->SetKeyCount(Storage::Keys() + 1);
+    Storage::SetKeys(saved);
+    if (panel != nullptr) panel->SetKeyCount(shown);
     if (GMgr* g = GMgr::Instance()) g->KeyCollectedOnThisLevel = true;
     VibrationMgr::VibrateTransient(0.8f, 0.8f);
     if (ps) ps->Emit(60);

@@ -193,7 +193,8 @@ TEST(AutoplayFaultyLevel, IsRejectedWithItsMessage) {
     in.close();
     level["pieces"][0]["hieght"] = 2;
     std::ofstream(content / "levels" / "level_03.json") << level.dump(1);
-    const PlayedRun r = Play("faulty_run", {"--levels", "1"}, content.string());
+    // The file is read when its level is built: the run asks for it first.
+    const PlayedRun r = Play("faulty_run", {"--levels", "1", "--test-level", "level_03"}, content.string());
     fs::remove_all(dir);
     EXPECT_EQ(r.code, 4);
     EXPECT_NE(r.err.find("level_03.json: field 'pieces[0].hieght': expected one of the known fields"), std::string::npos)

@@ -147,10 +147,10 @@ TEST_F(GMgrTest, DeveloperKeyWAtTheLargestLevelCountNeverWraps) {
 
 TEST_F(GMgrTest, TheEditorsStartingGemsStopAtTheLargestAmount) {
     engine::Application::platform() = engine::Platform::WindowsEditor;
-    Storage::SetCurrencyMain(INT64_MAX - 10);
+    Storage::SetCurrencyMain(Storage::kMaxGems - 10);
     world_->Scenes().LoadSceneNow("Brelok_MainScene"); // the grant comes with the game manager
     UntilLevelReady();
-    EXPECT_EQ(Storage::CurrencyMain(), INT64_MAX);
+    EXPECT_EQ(Storage::CurrencyMain(), Storage::kMaxGems);
 }
 
 TEST_F(GMgrTest, NextLevelLoadResetsTheRoundCounters) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "GameFixture.h"
+#include "game/Level.h"
 #include "game/LevelFile.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(LevelFileTest, OutOfRangeAndUnknownFieldsAreRefusedNamingTheField) {
         {R"({"track": [[0,0,0],[0,100,0]]})", "x.json: field 'track[1]': expected a point that climbs or falls at most 60 degrees"},
         {R"({"track": [[0,0,0],[0,0,10],[0,-50,11]]})", "x.json: field 'track[2]': expected a point that climbs or falls at most 60"},
         {R"({"track": [[0,0,0],[0,0,0]]})", "x.json: field 'track[1]': expected a point at least 0.1 from the one before"},
-        {R"({"startHeight": 1e308, "track": [[0,0,0],[0,0,9]]})", "x.json: field 'startHeight': expected a number from -100 to 1000"},
+        {R"({"startHeight": 1e308, "track": [[0,0,0],[0,0,9]]})", "x.json: field 'startHeight': expected a number from 0 to 10"},
         {R"({"track": [[0,0,0],[0,0,50]], "finish": {"distance": 1e308}})", "x.json: field 'finish.distance': expected a number from 0 to 50"},
         {R"({"track": [[0,0,0],[0,0,50]], "finish": {"distance": -3}})", "x.json: field 'finish.distance': expected a number from 0 to 50"},
         {R"({"track": [[0,0,0],[0,0,50]], "pieces": [{"template": "Block", "distance": 51}]})",
@@ -129,16 +130,63 @@ TEST_F(LevelFileTest, OutOfRangeAndUnknownFieldsAreRefusedNamingTheField) {
     for (int i = 1; i <= 1000; ++i) points += ",[0,0," + std::to_string(i) + "]";
     EXPECT_EQ(ParseError(R"({"track": [)" + points + "]}").rfind("x.json: field 'track': expected an array of 2 to 1000 points", 0), 0u);
     std::string pieces = R"({"template": "Block", "distance": 1})";
-    for (int i = 0; i < 5000; ++i) pieces += R"(,{"template": "Block", "distance": 1})";
+    for (std::size_t i = 0; i < game::LevelLimits::kMaxPieces; ++i) pieces += R"(,{"template": "Block", "distance": 1})";
     EXPECT_EQ(ParseError(R"({"track": [[0,0,0],[0,0,9]], "pieces": [)" + pieces + "]}")
-                  .rfind("x.json: field 'pieces': expected an array of at most 5000 pieces", 0),
+                  .rfind("x.json: field 'pieces': expected an array of at most 300 pieces", 0),
               0u);
 
     // Right at the limits is still a level (the sky finish's run-up of 41 still fits).
-    EXPECT_EQ(ParseError(R"({"players": 3, "startHeight": 1000, "track": [[0,0,-50000],[0,0,-30000]],
+    EXPECT_EQ(ParseError(R"({"players": 3, "startHeight": 10, "track": [[0,0,-50000],[0,0,-30000]],
                             "finish": {"distance": 19959},
                             "pieces": [{"template": "Block", "distance": 20000, "offset": -50, "height": -100}]})"),
               "(accepted)");
+}
+
+// Files that parse but whose run could never end: the racers start far above or
+// under the road, or the finish stands before the start line, at the track's very
+// end or over a gap. The game refuses them when it builds them, with the same words
+// tools/levelcheck uses for them.
+TEST_F(LevelFileTest, ALevelThatCouldNeverEndIsRefused) {
+    const struct {
+        const char* doc;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {R"({"track": [[0,0,0],[0,0,250]], "finish": {"distance": 180}})", ""},
+        {R"({"startHeight": 10, "track": [[0,0,0],[0,0,250]], "finish": {"distance": 180}})", ""},
+        {R"({"startHeight": 1000, "track": [[0,0,0],[0,0,250]], "finish": {"distance": 180}})",
+         "x.json: field 'startHeight': expected a number from 0 to 10, not 1000"},
+        {R"({"startHeight": -100, "track": [[0,0,0],[0,0,250]], "finish": {"distance": 180}})",
+         "x.json: field 'startHeight': expected a number from 0 to 10, not -100"},
+        {R"({"track": [[0,0,0],[0,0,250]], "finish": {"distance": 0}})",
+         "x.json: field 'finish.distance': expected a finish at least 20 after the start line (at 10), not at 0"},
+        {R"({"track": [[0,0,0],[0,0,120]], "finish": {"type": "cube"}})",
+         "x.json: field 'track': expected at least 5 of track after the finish for the run-out; the finish is at 120 of 120"},
+        {R"({"track": [[0,0,0],[0,0,250]], "finish": {"distance": 180}, "gaps": [[176, 186]]})",
+         "x.json: field 'gaps[0]': expected a gap at least 5 clear of the finish at 180, not [176, 186]"},
+    };
+    for (const auto& c : cases) {
+        game::LevelData data;
+        std::string error;
+        const bool ok = game::LevelFile::ParsePlayable(nlohmann::json::parse(c.doc), "x.json", &data, &error);
+        EXPECT_EQ(ok ? std::string() : error, c.message) << c.doc;
+    }
+
+    // Through the game's own path: the folder loads (nothing is read yet), the level
+    // is refused when it is built, and nothing of it is left.
+    const std::filesystem::path dir = Folder() / "levels";
+    Write(dir / "good.json", cases[0].doc);
+    Write(dir / "never.json", cases[4].doc);
+    Write(dir / "index.json", R"({"levels": ["good", "never"], "looped": ["never"]})");
+    game::LevelIndex index;
+    std::string error;
+    ASSERT_TRUE(game::LevelFile::LoadFolder(dir.string(), &index, &error)) << error;
+    engine::Object* root = world_->CreateObject("Never");
+    EXPECT_FALSE(game::LevelFile::BuildFromFile((dir / "never.json").string(), *root, &error));
+    EXPECT_EQ(error, (dir / "never.json").string() +
+                         ": field 'finish.distance': expected a finish at least 20 after the start line (at 10), not at 0");
+    EXPECT_EQ(root->GetComponent<game::Level>(), nullptr);
+    EXPECT_TRUE(game::LevelFile::BuildFromFile((dir / "good.json").string(), *root, &error)) << error;
+    EXPECT_NE(root->GetComponent<game::Level>(), nullptr);
 }
 
 TEST_F(LevelFileTest, IndexNamesStayInsideTheLevelFolder) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/Image.h"
@@ -100,7 +101,7 @@ TEST_F(KeyPanelTest, IconsFollowTheSavedKeysUpToThree) {
     for (const auto& [keys, shown] : cases) {
         Storage::SetKeys(keys);
         EXPECT_EQ(IconsShown(), shown) << keys;
-        EXPECT_EQ(panel_->Count(), keys);
+        EXPECT_EQ(panel_->Count(), std::max(keys, 0)) << "the save never holds fewer than no keys";
     }
 }
 

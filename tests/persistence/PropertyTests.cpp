@@ -109,6 +109,27 @@ const StoredCase kStoredCases[] = {
      [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, 0, true},
     {"LevelTotalAsAFloat", [](engine::PreferenceStore& p) { p.SetFloat("level_total", 1e30f); },
      [] { return std::int64_t{game::Storage::LevelTotal.Value()}; }, 0, true},
+    // Every stored number reads inside the range its meaning allows.
+    {"GemsNegative", [](engine::PreferenceStore& p) { p.SetString("currency_main", "-2148481159"); },
+     [] { return game::Storage::CurrencyMain(); }, 0, true},
+    {"GemsInt64Max", [](engine::PreferenceStore& p) { p.SetString("currency_main", "9223372036854775807"); },
+     [] { return game::Storage::CurrencyMain(); }, game::Storage::kMaxGems, true},
+    {"LifetimeGemsInt64Min", [](engine::PreferenceStore& p) { p.SetInt64("PlayerGemsCollectedTotal", INT64_MIN); },
+     [] { return game::Storage::PlayerGemsCollectedTotal.Value(); }, 0, true},
+    {"KeysIntMax", [](engine::PreferenceStore& p) { p.SetInt("keys", INT_MAX); },
+     [] { return std::int64_t{game::Storage::Keys()}; }, game::Storage::kMaxKeys, true},
+    {"BalloonUpgradeMinus100", [](engine::PreferenceStore& p) { p.SetInt("incremental_balloons", -100); },
+     [] { return std::int64_t{game::Storage::IncrementalBalloons.Value()}; }, 0, true},
+    {"SpeedUpgradeFortyMillion", [](engine::PreferenceStore& p) { p.SetInt("PassiveIncomeTotal", 40'000'000); },
+     [] { return std::int64_t{game::Storage::PassiveIncomeTotal.Value()}; }, game::Storage::kMaxUpgradeLevel, true},
+    {"RankIntMin", [](engine::PreferenceStore& p) { p.SetInt("WorldRankingsPosition", INT_MIN); },
+     [] { return std::int64_t{game::Storage::WorldRankingsPosition.Value()}; }, 1, true},
+    {"WorldProgressIntMax", [](engine::PreferenceStore& p) { p.SetInt("ABProgressionProgress", INT_MAX); },
+     [] { return std::int64_t{game::Storage::ABProgressionProgress.Value()}; }, game::Storage::kWorldProgressRequired, true},
+    {"BalloonTargetPastTheLooks", [](engine::PreferenceStore& p) { p.SetInt("NextBalloonIndexToUnlock", 40); },
+     [] { return std::int64_t{game::Storage::NextBalloonIndexToUnlock.Value()}; }, game::Storage::kBalloonSkinCount - 1, true},
+    {"SelectedHelmetNegative", [](engine::PreferenceStore& p) { p.SetInt("skin_selected_PLAYER_HELMET", -7); },
+     [] { return std::int64_t{game::Storage::SkinHelmet.Selected()}; }, 0, true},
 };
 
 class StoredValues : public test::FreshStore, public ::testing::WithParamInterface<StoredCase> {
@@ -165,6 +186,29 @@ TEST_F(Properties, IncreasesSaturate) {
     game::Storage::LevelTotal.SetValue(0);
     game::Storage::LevelTotal.Increase(-3);
     EXPECT_EQ(game::Storage::LevelTotal.Value(), 0);
+}
+
+// A stored text longer than the game ever writes reads cut to its limit, at a
+// character's start; one inside the limit reads whole.
+TEST_F(Properties, StoredTextsReadCutToTheirLimit) {
+    struct Case {
+        std::string stored;
+        std::string read;
+    };
+    const std::string e = "\xC3\xA9"; // two bytes, one character
+    std::string sixteenE, seventeenE;
+    for (int i = 0; i < 16; ++i) sixteenE += e;
+    seventeenE = sixteenE + e;
+    const Case cases[] = {
+        {"YOU", "YOU"},
+        {std::string(1 << 20, 'W'), std::string(16, 'W')},
+        {seventeenE, sixteenE},
+        {sixteenE, sixteenE},
+    };
+    for (const Case& c : cases) {
+        prefs->SetString("PlayerNickname", c.stored);
+        EXPECT_EQ(game::Storage::PlayerNickname.Value(), c.read) << c.stored.size() << " bytes stored";
+    }
 }
 
 TEST_F(Properties, FloatAndStringRoundTrip) {

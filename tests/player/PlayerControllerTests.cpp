@@ -140,6 +140,37 @@ TEST(PlayerSpeed, PassiveIncomeUpgradesRaiseTheRunningSpeed) {
         EXPECT_NEAR(game::PlayerController::IncrementalSpeedFor(c.bought), c.factor, 1e-5f) << c.bought;
 }
 
+// A run that leaves the world fails the level: run off the track's end with no finish
+// reached, or sunk below every floor (a start under the road). A run on the road
+// goes on.
+TEST_F(PlayerMovement, ARunThatLeavesTheWorldFailsTheLevel) {
+    struct Case {
+        const char* name;
+        float from;      // along the track
+        float height;    // over the track
+        bool withGround; // the road's slab
+        bool fails;
+    };
+    for (const Case c : {Case{"on the road", kStart, 0.0f, true, false}, Case{"off the track's end", 290.0f, 0.0f, true, true},
+                         Case{"far under the road", kStart, -20.0f, true, true}, Case{"no road at all", kStart, 0.0f, false, true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (!c.withGround) {
+            world_->DestroyImmediate(ground_);
+            engine::Physics::SyncTransforms();
+        }
+        StartRunning(0.5f);
+        follower_->SetAbsolutePosition(c.from);
+        glm::vec3 local = player_->transform()->LocalPosition();
+        local.y = c.height;
+        player_->transform()->SetLocalPosition(local);
+        Until([&] { return player_->IsDead; }, 60 * 12);
+        EXPECT_EQ(player_->IsDead, c.fails);
+        EXPECT_EQ(CountHook("OnLevelFail"), c.fails ? 1u : 0u);
+    }
+}
+
 TEST_F(PlayerMovement, TheLevelLoadAppliesThePassiveIncomeBonus) {
     game::Storage::PassiveIncomeTotal.SetValue(10);
     StartRunning(0.1f);

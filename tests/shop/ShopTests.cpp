@@ -327,6 +327,39 @@ TEST_F(ShopTest, FreeGemsAreOfferedOnlyMoreThanAQuarterHourAfterTheLastClaim) {
     }
 }
 
+// A clock set back, or a damaged save, leaves the last claim in the future: it counts
+// as taken now, so the free gems come back a quarter of an hour later, not in that year.
+TEST_F(ShopTest, AFreeGemsStampInTheFutureCountsAsNow) {
+    Load(0);
+    const game::DateTime now = gNow;
+    const struct {
+        const char* name;
+        game::DateTime stamp;
+    } cases[] = {
+        {"a minute ahead", now.AddSeconds(60)},
+        {"a year ahead", now.AddSeconds(365.0 * 24 * 3600)},
+        {"year 9999", *game::DateTime::FromDate(9999, 12, 31, 23, 0, 0, game::DateTimeKind::Local)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gNow = now;
+        Storage::PreviousExtraGemsUsedTime.SetValue(c.stamp);
+        ShopDialog* shop = Open();
+        Seconds(0.3f);
+        EXPECT_FALSE(Shown(shop->extraGemsButton.Get())) << "just taken, as far as anyone can tell";
+        EXPECT_EQ(Storage::PreviousExtraGemsUsedTime.Value(), now);
+        shop->ContinueClicked();
+        Seconds(0.5f);
+        gNow = now.AddSeconds(16 * 60);
+        ShopDialog* later = Open();
+        Seconds(0.3f);
+        EXPECT_TRUE(Shown(later->extraGemsButton.Get())) << "a quarter of an hour on";
+        later->ContinueClicked();
+        Seconds(0.5f);
+    }
+    gNow = now;
+}
+
 TEST_F(ShopTest, WearingABalloonLookDropsTheRandomColourAndAHelmetLookKeepsIt) {
     struct Case {
         int page;

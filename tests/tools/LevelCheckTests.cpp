@@ -101,6 +101,11 @@ TEST_F(LevelCheckTest, UnplayableLevelsAreReportedWithTheirField) {
          "x.json: field 'finish.distance': expected a number from 0 to"},
         {R"({"track": [[0,0,0],[0,0,100]], "finish": {"distance": 25}})", false,
          "x.json: field 'finish.distance': expected a finish at least 20 after the start line (at 10), not at 25"},
+        // The game's own rules, in the game's words (it refuses these when it builds them).
+        {R"({"track": [[0,0,0],[0,0,250]], "finish": {"distance": 0}})", false,
+         "x.json: field 'finish.distance': expected a finish at least 20 after the start line (at 10), not at 0"},
+        {R"({"startHeight": 1000, "track": [[0,0,0],[0,0,250]], "finish": {"distance": 180}})", false,
+         "x.json: field 'startHeight': expected a number from 0 to 10, not 1000"},
         {Level(R"("gaps": [[176, 186]])"), false,
          "x.json: field 'gaps[0]': expected a gap at least 5 clear of the finish at 180, not [176, 186]"},
         {Level(R"("pieces": [{"template": "Wall", "distance": 190}])"), false,

@@ -640,6 +640,8 @@ engine::App::Game WithAutoPlay(engine::App::Game game) {
 
 int ExitCode(int appCode) {
     gBot.reset();
+    // A level file found bad as its level was built ends the run as a bad start does.
+    if (appCode == 0 && game::LevelMgr::LevelBuildFailed()) return 4;
     if (appCode == 0 && gGaveUp) return kGaveUpExitCode;
     return appCode;
 }

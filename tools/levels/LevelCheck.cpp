@@ -46,9 +46,6 @@ const std::set<std::string>& Decorations() {
     return s;
 }
 
-constexpr float kRunOutAfterFinish = 5.0f;     // room to run on after the finish line
-constexpr float kRoomBeforeFinish = 20.0f;     // from the start line to the finish
-constexpr float kFinishClearOfGaps = 5.0f;     // no gap this close to the finish
 constexpr float kLaneTolerance = 0.6f;         // a lane copy's slack beside its racer
 constexpr float kRoadProbeStep = 1.0f;         // along the track
 constexpr float kGapEdgeSlack = 0.3f;          // the road's end may overlap a gap's edge this much
@@ -140,26 +137,16 @@ void CheckTags(const LevelData& level, engine::World& world, std::vector<LevelFi
     }
 }
 
-void CheckFinish(const LevelData& level, float length, std::vector<LevelFinding>& out) {
-    const bool given = level.finishDistance >= 0;
-    const float finish = given ? level.finishDistance : length;
-    const std::string field = given ? "finish.distance" : "track";
-    const float start = game::LevelMgr::kStartDistance;
-    if (finish < start + kRoomBeforeFinish)
-        Add(out, level.source, field,
-            "a finish at least " + Figure(kRoomBeforeFinish) + " after the start line (at " + Figure(start) +
-                "), not at " + Figure(finish));
-    if (length - finish < kRunOutAfterFinish)
-        Add(out, level.source, field,
-            "at least " + Figure(kRunOutAfterFinish) + " of track after the finish for the run-out; the finish is at " +
-                Figure(finish) + " of " + Figure(length));
+// The game's own rules for a level that can end, then what only makes a level poor:
+// road and pieces past the finish that nobody ever meets.
+void CheckFinish(const LevelData& level, std::vector<LevelFinding>& out) {
+    for (const game::LevelBreach& b : game::LevelFile::EndRules(level)) Add(out, level.source, b.field, b.expected);
+    const float finish = game::LevelFile::FinishDistance(level);
     for (std::size_t i = 0; i < level.gaps.size(); ++i) {
         const game::LevelGap& g = level.gaps[i];
-        if (g.to > finish - kFinishClearOfGaps && g.from < finish + kFinishClearOfGaps)
-            Add(out, level.source, "gaps[" + std::to_string(i) + "]",
-                "a gap at least " + Figure(kFinishClearOfGaps) + " clear of the finish at " + Figure(finish) + ", not [" +
-                    Figure(g.from) + ", " + Figure(g.to) + "]");
-        else if (g.from > finish)
+        const bool atFinish = g.to > finish - game::LevelLimits::kFinishClearOfGaps &&
+                              g.from < finish + game::LevelLimits::kFinishClearOfGaps;
+        if (!atFinish && g.from > finish)
             Add(out, level.source, "gaps[" + std::to_string(i) + "]",
                 "gaps before the finish at " + Figure(finish) + ": nothing after it is ever met");
     }
@@ -294,8 +281,7 @@ bool LoadPieceTemplates(const std::string& configPath, engine::World& world, std
 }
 
 void CheckLevel(const LevelData& level, bool keyLevel, engine::World& world, std::vector<LevelFinding>& out) {
-    const float length = game::LevelFile::TrackLength(level.track);
-    CheckFinish(level, length, out);
+    CheckFinish(level, out);
     CheckStanding(level, out);
     CheckTags(level, world, out);
     if (keyLevel && std::none_of(level.pieces.begin(), level.pieces.end(),
