@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/app/App.h"
@@ -466,6 +467,9 @@ TEST_F(SimulatedAdsTest, CallbacksFromAnotherThreadHandTheRewardOverSafely) {
     AdManager::Instance()->onRVComplete = [&] { granted.fetch_add(1); };
 
     std::atomic<bool> done{false};
+    // Set when the main thread stops waiting, so a lost reward fails the test instead
+    // of leaving the network thread waiting for it for ever.
+    std::atomic<bool> abandoned{false};
     std::thread network([&] {
         for (int i = 0; i < kVideos; ++i) {
             RewardedVideoListener::RewardedVideoAdOpenedEvent();
@@ -479,11 +483,15 @@ TEST_F(SimulatedAdsTest, CallbacksFromAnotherThreadHandTheRewardOverSafely) {
             }
             RewardedVideoListener::RewardedVideoAvailabilityChangedEvent(true);
             // A real network shows the next video only after the game took the reward.
-            while (granted.load() <= i) std::this_thread::yield();
+            while (granted.load() <= i && !abandoned) std::this_thread::yield();
         }
         done = true;
     });
-    for (int frame = 0; frame < 1000000 && !done; ++frame) Frames(1);
+    // Bounded by the clock, not by a count of frames: a quick build steps a million
+    // frames before a starved network thread has delivered its videos.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done && std::chrono::steady_clock::now() < giveUp) Frames(1);
+    abandoned = true;
     network.join();
     Frames(3);
     EXPECT_EQ(granted.load(), kVideos);
