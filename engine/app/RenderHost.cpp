@@ -89,7 +89,7 @@ std::string RenderHost::Attach(World& world, const AppOptions& options, Display*
     HostState& h = H();
     h = HostState{};
     h.system = &world.GetSystem<RenderSystem>();
-    world.GetSystem<Draw2DQueue>();
+    Draw2DQueue& lists = world.GetSystem<Draw2DQueue>();
     h.window = dynamic_cast<GlesWindow*>(display);
     h.screenshotFile = options.screenshotFile;
     h.screenshotFrame = options.screenshotFrame;
@@ -107,6 +107,11 @@ std::string RenderHost::Attach(World& world, const AppOptions& options, Display*
         h.backend->SetTarget(h.target.get());
         if (h.screenshotFrame == 1) UseGlesForNextFrame(true);
     }
+    // Headless, a frame is only counted by the null backend: build none unless the
+    // counts (--stats) or a captured frame (--screenshot) are asked for.
+    const bool drawn = h.window != nullptr || h.stats || !h.screenshotFile.empty();
+    h.system->SetBuildFrames(drawn);
+    lists.SetListsWanted(drawn);
     App::OnFrameEnd.Add(&engine::OnFrameEnd);
     h.last = std::chrono::steady_clock::now();
     h.attached = true;
@@ -134,7 +139,10 @@ bool RenderHost::Detach() {
         std::printf("stats: CPU frame time %.3f ms average, %.3f ms max\n", h.frames > 0 ? h.frameMs / h.frames : 0.0,
                     h.maxFrameMs);
     }
-    if (h.system != nullptr) h.system->SetBackend(nullptr);
+    if (h.system != nullptr) {
+        h.system->SetBackend(nullptr);
+        h.system->SetBuildFrames(true);
+    }
     if (h.context) h.context->MakeCurrent();
     h.backend.reset();
     h.target.reset();

@@ -81,6 +81,7 @@ void World::Register(Component* c) {
     if (c->registered_ || !c->WantsTicks()) return;
     c->registered_ = true;
     ticking_.Add(c);
+    startsDue_ = true;
 }
 
 void World::Wake(Object* root) {
@@ -402,6 +403,7 @@ void World::NoteEnabled(Component* c, bool enabled) {
 void World::CallOnEnable(Component* c) {
     Busy busy(*this);
     c->enableCalled_ = true;
+    startsDue_ = true;
     NoteEnabled(c, true);
     c->OnEnable();
 }
@@ -414,7 +416,11 @@ void World::CallOnDisable(Component* c) {
 }
 
 void World::RunStarts() {
+    // A Start that enables or creates components sets the flag again, so those left
+    // behind the walk's cursor start at the next pass, as they did before.
     Busy busy(*this);
+    if (!startsDue_) return;
+    startsDue_ = false;
     ticking_.ForEach([](Component* c) {
         if (c == nullptr || c->started_ || !c->awoken_ || c->destroyed_ || !c->enableCalled_) return;
         c->started_ = true;

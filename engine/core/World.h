@@ -250,6 +250,10 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Transform*> roots_;
     SlotList<Component*> ticking_;
+    // Set whenever a component may have become due for Start (it was registered or
+    // heard OnEnable): the start pass walks the ticking list only then, not twice
+    // every frame.
+    bool startsDue_ = false;
     // Destroyed while something was running: retired (every Ref reads empty) but
     // freed only when no world callback is on the stack any more.
     std::vector<std::unique_ptr<Object>> deadObjects_;

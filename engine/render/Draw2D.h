@@ -60,11 +60,16 @@ class Draw2DQueue : public WorldSystem {
 public:
     int Order() const override { return 900; }
     void Add(const DrawList2D* list) { lists_.push_back(list); }
+    // False while no renderer will read the lists (a headless run that draws
+    // nothing): producers may skip building them.
+    bool ListsWanted() const { return wanted_; }
+    void SetListsWanted(bool on) { wanted_ = on; }
     const std::vector<const DrawList2D*>& Lists() const { return lists_; }
     void EndOfFrame() override { lists_.clear(); }
 
 private:
     std::vector<const DrawList2D*> lists_;
+    bool wanted_ = true;
 };
 
 } // namespace engine

@@ -241,7 +241,7 @@ void FrameBuilder::SortItems(RenderFrame& out) {
 
 void RenderSystem::Render() {
     World* world = World::Current();
-    if (world == nullptr) return;
+    if (world == nullptr || !BuildsFrames()) return;
     const auto start = std::chrono::steady_clock::now();
     builder_.Build(*world, Camera::Main(), Screen::Width(), Screen::Height(), frame_);
     stats_ = Backend().Submit(frame_);

@@ -60,6 +60,11 @@ public:
 
     // Not owned; nullptr goes back to the null backend.
     void SetBackend(RenderBackend* backend) { backend_ = backend; }
+    // Off while nothing will look at a frame (a headless run without --stats or
+    // --screenshot): the null backend would only count it, and building one costs
+    // a third of a headless frame. A backend set explicitly is always drawn to.
+    void SetBuildFrames(bool on) { buildFrames_ = on; }
+    bool BuildsFrames() const { return buildFrames_ || backend_ != nullptr; }
     RenderBackend& Backend() { return backend_ != nullptr ? *backend_ : *null_; }
     NullBackend& Null() { return *null_; }
 
@@ -74,6 +79,7 @@ public:
 private:
     std::unique_ptr<NullBackend> null_;
     RenderBackend* backend_ = nullptr;
+    bool buildFrames_ = true;
     FrameBuilder builder_;
     RenderFrame frame_;
     FrameStats stats_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -26,6 +27,17 @@ constexpr int kMaxAtlasHeight = 4096;
 constexpr int kGlyphPad = 1;
 
 std::uint32_t gEpoch = 0;
+
+// Clear texels (white, no coverage) from byte `from` to the end: one pixel written,
+// then copied in doubling blocks, instead of a loop over every byte.
+void FillClear(std::vector<unsigned char>& rgba, std::size_t from) {
+    if (from >= rgba.size()) return;
+    unsigned char* p = rgba.data() + from;
+    const std::size_t n = rgba.size() - from;
+    const unsigned char texel[4] = {255, 255, 255, 0};
+    std::memcpy(p, texel, std::min<std::size_t>(4, n));
+    for (std::size_t done = 4; done < n; done *= 2) std::memcpy(p + done, p, std::min(done, n - done));
+}
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -66,9 +78,9 @@ bool Font::Init() {
 }
 
 void Font::ResetAtlas() {
-    atlas_.rgba.assign(static_cast<std::size_t>(atlas_.width * atlas_.height * 4), 0);
     // White is the colour; coverage goes to alpha, so tinted text keeps its colour.
-    for (std::size_t i = 0; i < atlas_.rgba.size(); i += 4) atlas_.rgba[i] = atlas_.rgba[i + 1] = atlas_.rgba[i + 2] = 255;
+    atlas_.rgba.resize(static_cast<std::size_t>(atlas_.width * atlas_.height * 4));
+    FillClear(atlas_.rgba, 0);
     // A solid 4 x 4 block in the corner for carets.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) atlas_.rgba[static_cast<std::size_t>((y * atlas_.width + x) * 4 + 3)] = 255;
@@ -141,9 +153,9 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp, int px) {
             if (atlas_.height < kMaxAtlasHeight) {
                 // Taller atlas: glyphs keep their pixel boxes, so nothing moves.
                 atlas_.height *= 2;
-                atlas_.rgba.resize(static_cast<std::size_t>(atlas_.width * atlas_.height * 4), 0);
-                for (std::size_t i = static_cast<std::size_t>(atlas_.width * atlas_.height * 2); i < atlas_.rgba.size(); i += 4)
-                    atlas_.rgba[i] = atlas_.rgba[i + 1] = atlas_.rgba[i + 2] = 255;
+                const std::size_t kept = atlas_.rgba.size();
+                atlas_.rgba.resize(static_cast<std::size_t>(atlas_.width * atlas_.height * 4));
+                FillClear(atlas_.rgba, kept);
                 packer_.Grow(atlas_.height);
                 ++generation_; // UVs of laid-out texts change with the height
                 ++gEpoch;
@@ -152,7 +164,8 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t cp, int px) {
             }
             if (!packer_.Pack(w + kGlyphPad, h + kGlyphPad, ax, ay)) return glyphs_[key] = g; // larger than the atlas
         }
-        std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
+        std::vector<unsigned char>& bitmap = bitmap_;
+        bitmap.resize(static_cast<std::size_t>(w * h));
         stbtt_MakeCodepointBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, static_cast<int>(cp));
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)

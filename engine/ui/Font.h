@@ -72,6 +72,7 @@ private:
     Texture2D atlas_;
     ShelfPacker packer_{1024, 1024};
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::vector<unsigned char> bitmap_; // one glyph's coverage, reused
     mutable std::unordered_map<std::uint32_t, int> advances_; // font units
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::uint32_t generation_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine::ui {
 
@@ -101,6 +102,19 @@ float Text::PreferredHeight() {
            kMetricSize * lineSpacing;
 }
 
+namespace {
+// Glyphs are rasterised at a few fixed pixel sizes and their quads scaled to the size
+// asked for: a text whose scale is tweened would otherwise rasterise its glyphs at
+// every pixel size on the way and fill (and clear) the atlas over and over. The step
+// at or above the wanted size, so scaled glyphs shrink rather than blur.
+int RasterStep(float pixels) {
+    static constexpr int kSteps[] = {8, 12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256, 320, 384, 512};
+    for (const int step : kSteps)
+        if (pixels <= static_cast<float>(step) + 0.5f) return step;
+    return kSteps[std::size(kSteps) - 1];
+}
+} // namespace
+
 void Text::Relayout(float pixelsPerUnit) {
     EnsureParsed();
     Font* f = ResolvedFont();
@@ -127,7 +141,15 @@ void Text::Relayout(float pixelsPerUnit) {
     // Raster size follows the screen density; it does not change the layout itself.
     const float ppu = std::max(pixelsPerUnit, 0.01f);
     key.rasterSize = 0;
-    if (key == key_ && layoutSource_ == parsedSource_ && std::abs(ppu - lastPixelsPerUnit_) < 1e-4f && layout_.raster > 0) return;
+    if (key == key_ && layoutSource_ == parsedSource_ && layout_.raster > 0) {
+        // Only the density moved (a tweened scale): the lines stay, the quads rescale.
+        if (std::abs(ppu - lastPixelsPerUnit_) >= 1e-4f) {
+            lastPixelsPerUnit_ = ppu;
+            layout_.raster = RasterStep(static_cast<float>(layout_.usedSize) * ppu);
+            layout_.scale = static_cast<float>(layout_.usedSize) / static_cast<float>(layout_.raster);
+        }
+        return;
+    }
     key_ = key;
     layoutSource_ = parsedSource_;
     lastPixelsPerUnit_ = ppu;
@@ -190,7 +212,7 @@ void Text::Relayout(float pixelsPerUnit) {
 
     Layout out;
     out.usedSize = size;
-    out.raster = std::clamp(static_cast<int>(std::lround(fsize * ppu)), 4, 512);
+    out.raster = RasterStep(fsize * ppu);
     out.scale = fsize / static_cast<float>(out.raster);
     const float k = fsize / kMetricSize;
     const float lineHeight = lineFactor * fsize;

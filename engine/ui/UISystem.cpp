@@ -341,12 +341,18 @@ void UISystem::BuildDrawLists() {
 }
 
 void UISystem::LateUpdate() {
+    World* w = World::Current();
+    Draw2DQueue* q = w != nullptr ? &w->GetSystem<Draw2DQueue>() : nullptr;
+    if (q != nullptr && !q->ListsWanted()) {
+        // Nothing draws this frame: the event system lays out again before it next
+        // routes a pointer, so this pass would place rectangles no one reads.
+        ordered_.clear();
+        return;
+    }
     Layout();
     BuildDrawLists();
-    if (World* w = World::Current()) {
-        Draw2DQueue& q = w->GetSystem<Draw2DQueue>();
-        for (const DrawList2D* l : ordered_) q.Add(l);
-    }
+    if (q != nullptr)
+        for (const DrawList2D* l : ordered_) q->Add(l);
 }
 
 } // namespace engine::ui
