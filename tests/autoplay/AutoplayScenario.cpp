@@ -160,6 +160,10 @@ TEST(AutoplayAds, FullScreenAdsAreClosedAsAPlayerDoesAndOneThatNeverEndsIsGivenU
 // rough holds, the tutorial's hold taken literally) wins both at its first try on
 // every seed tried, and spends its first gems on the start screen's upgrades.
 TEST(AutoplayCasual, WinsTheIntroductoryLevelsAtItsFirstTryAndBuysUpgrades) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Six levels of play: the sanitizer build's bot levels are tools/soak's.
+    GTEST_SKIP() << "the ordinary build's run says it";
+#endif
     for (const char* seed : {"1", "2", "3"}) {
         SCOPED_TRACE(std::string("seed ") + seed);
         const PlayedRun run = Play(std::string("casual") + seed,

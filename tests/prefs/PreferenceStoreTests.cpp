@@ -194,7 +194,9 @@ void ZeroHeader(const std::string& path) {
         store->SetInt("a", 1);
     }
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f << std::string(100, '\0') + "junk";
+    // Written in two parts: GCC 12 misreads a literal joined to a temporary string
+    // as an overflow and warns in optimised builds.
+    f << std::string(100, '\0') << "junk";
 }
 
 std::string Contents(const std::filesystem::path& file) {
