@@ -22,12 +22,12 @@ function(hd_add_test name)
 endfunction()
 
 # What every test program shares: the test framework's headers, precompiled once
-# (tests/CMakeLists.txt), and in optimised builds a light optimisation of the
-# tests' own code. A test body runs once; optimising it fully costs more compile
-# time than the whole suite runs, while the game's code under test keeps the
-# build's full optimisation from its own libraries.
+# (tests/CMakeLists.txt), and in optimised builds no optimisation of the tests' own
+# code. A test body runs once; optimising it costs more compile time than the whole
+# suite runs (the release suite runs in seconds), while the game's code under test
+# keeps the build's full optimisation from its own libraries.
 function(hd_test_program name)
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
   if(TARGET hd_test_pch)
     target_precompile_headers(${name} REUSE_FROM hd_test_pch)
   endif()
