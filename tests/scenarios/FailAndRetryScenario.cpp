@@ -12,6 +12,28 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "startup/Boot.h"
 
+namespace fail_and_retry_tests {
+
+// The program as a tester runs it, headless and seeded on a desktop, with the
+// developer keys on (the scripts fail and win levels with them), playing one
+// script for a number of frames; the dump written at exit, or null without one.
+nlohmann::json PlayScript(const std::filesystem::path& dir, const std::string& script, int frames) {
+    const std::string dumpFile = (dir / "dump.json").string();
+    std::vector<std::string> args{"heliumdash", "--headless", "--developer", "--frames", std::to_string(frames),
+                                  "--seed", "3", "--platform", "desktop", "--data-dir", (dir / "data").string(),
+                                  "--dump", dumpFile, "--script", std::string(HD_SCENARIO_DIR) + "/scripts/" + script};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const int code = engine::App::Main(static_cast<int>(argv.size()), argv.data(), game::MakeGame());
+    engine::Prefs::Reset();
+    EXPECT_EQ(code, 0) << script;
+    std::ifstream in(dumpFile);
+    if (!in.good()) return nullptr;
+    return nlohmann::json::parse(in);
+}
+
+} // namespace fail_and_retry_tests
+
 namespace {
 
 // The content folder is named once for the whole program, by StartToLevelScenario.
@@ -35,19 +57,8 @@ TEST_P(FailScenario, TheFailedDialogLeadsBackIntoALevel) {
     const FailCase& c = GetParam();
     const auto dir = std::filesystem::temp_directory_path() / ("hd_fail_" + std::string(c.name) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const std::string dumpFile = (dir / "dump.json").string();
-    // M is a developer key: the run asks for them as a tester's would.
-    std::vector<std::string> args{"heliumdash", "--headless", "--developer", "--frames", "720", "--seed", "3",
-                                  "--platform", "desktop", "--data-dir", (dir / "data").string(), "--dump", dumpFile,
-                                  "--script", std::string(HD_SCENARIO_DIR) + "/scripts/" + c.script};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_EQ(engine::App::Main(static_cast<int>(argv.size()), argv.data(), game::MakeGame()), 0);
-    engine::Prefs::Reset();
-
-    std::ifstream in(dumpFile);
-    ASSERT_TRUE(in.good());
-    const nlohmann::json dump = nlohmann::json::parse(in);
+    const nlohmann::json dump = fail_and_retry_tests::PlayScript(dir, c.script, 720);
+    ASSERT_TRUE(dump.is_object());
     const nlohmann::json& hooks = dump["gameManager"]["hooks"];
     const auto fail = std::find(hooks.begin(), hooks.end(), "OnLevelFail");
     ASSERT_NE(fail, hooks.end()) << hooks;
@@ -81,17 +92,8 @@ namespace win_key_scenario_tests {
 TEST(WinKeyScenario, TheNextLevelWaitsAtItsStartScreen) {
     const auto dir = std::filesystem::temp_directory_path() / ("hd_win_key_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const std::string dumpFile = (dir / "dump.json").string();
-    std::vector<std::string> args{"heliumdash", "--headless", "--developer", "--frames", "1500", "--seed", "3",
-                                  "--platform", "desktop", "--data-dir", (dir / "data").string(), "--dump", dumpFile,
-                                  "--script", std::string(HD_SCENARIO_DIR) + "/scripts/win_key_then_next.json"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_EQ(engine::App::Main(static_cast<int>(argv.size()), argv.data(), game::MakeGame()), 0);
-    engine::Prefs::Reset();
-    std::ifstream in(dumpFile);
-    ASSERT_TRUE(in.good());
-    const nlohmann::json dump = nlohmann::json::parse(in);
+    const nlohmann::json dump = fail_and_retry_tests::PlayScript(dir, "win_key_then_next.json", 1500);
+    ASSERT_TRUE(dump.is_object());
     std::filesystem::remove_all(dir);
 
     ASSERT_EQ(dump["level"]["template"], "level_02");
